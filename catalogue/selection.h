@@ -1,0 +1,33 @@
+#pragma once
+// The user's current device choice. Texts are what the status panel shows and "epp.dat" stores;
+// the indices are what the driver and the chip operations use. Every text holds at most 19
+// characters and a NUL, as the panel's fields were sized for.
+#include <cstdint>
+#include <cstring>
+
+inline constexpr int selectionTextSize = 20;
+
+struct Selection {
+  uint16_t manufacturer = 0;
+  char manufacturerText[selectionTextSize] = " ";
+  char type[selectionTextSize] = " ";
+  uint16_t family = 0;
+  char familyText[selectionTextSize] = " ";
+  uint16_t vpp = 1;
+  char vppText[selectionTextSize] = " ";
+  uint16_t gang = 0;
+  char gangText[selectionTextSize] = "1";
+  uint16_t algorithm = 2;
+  char algorithmText[selectionTextSize] = " ";
+  uint16_t vcc = 1;
+  char vccText[selectionTextSize] = " ";
+  uint16_t bufferSize = 0;
+  char bufferSizeText[selectionTextSize] = "64K";
+  bool typeSelected = false;
+};
+
+// Copies at most 19 characters; longer texts are cut.
+inline void set_selection_text(char (&field)[selectionTextSize], const char* text) {
+  std::strncpy(field, text, selectionTextSize - 1);
+  field[selectionTextSize - 1] = '\0';
+}
