@@ -1,0 +1,55 @@
+#include "shell/eprog_run.h"
+
+#include <csignal>
+
+#include "catalogue/catalogue.h"
+#include "platform/abort.h"
+#include "shell/main_menu.h"
+#include "shell/settings_files.h"
+
+namespace {
+// Whatever interrupted the run, the supplies must not stay on the chips.
+void switch_adapter_off(AdapterDriver& driver) {
+  clear_abort();
+  try {
+    driver.adapter_reset();
+  } catch (const ProgramAbort&) {
+    // A second signal during the reset itself: the reset is what it would do anyway.
+  }
+}
+
+EprogExit run_started(Eprog& e) {
+  read_setup_file(e);
+  e.range = OperationRange{0, familySizes[e.selection.family] - 1, 0};
+  e.driver.adapter_set_ports(e.flags.ioBase);
+  e.driver.adapter_init();
+  hand_selection_to_driver(e);
+
+  if (run_main_loop(e) == LoopEnd::quitWithoutSaving) return {};
+  std::string error;
+  if (!save_selection_file(e, error)) return {1, "eprog: the selection could not be saved: " + error};
+  return {};
+}
+}  // namespace
+
+EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
+                    std::function<void(const Selection&)> selectionHook) {
+  AdapterDriver driver(ports);
+  Eprog e(console, driver);
+  e.settings = settings;
+  e.selectionHook = std::move(selectionHook);
+
+  load_selection_file(e);
+  std::string error;
+  if (!allocate_memory_buffer(e.buffer, e.selection.bufferSize, error))
+    return {1, "eprog: cannot allocate the memory buffer: " + error};
+  MemoryBufferOwner owner(e.buffer);
+
+  try {
+    return run_started(e);
+  } catch (const ProgramAbort& abort) {
+    // Ctrl-C ends the program as DOS does: no "epp.dat" is written.
+    switch_adapter_off(driver);
+    return {abort.signal_number ? 128 + abort.signal_number : 130, ""};
+  }
+}

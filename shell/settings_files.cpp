@@ -1,0 +1,143 @@
+#include "shell/settings_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "platform/dos_names.h"
+#include "shell/eprog.h"
+
+namespace {
+constexpr char dosEof = 0x1a;
+
+struct FileCloser {
+  void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+// Each field is found again by looking its text up in its table; the first equal text wins.
+template <size_t N>
+bool lookup(const char* const (&table)[N], const std::string& line, uint16_t& index, char (&text)[selectionTextSize]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (line == table[i]) {
+      index = uint16_t(i);
+      set_selection_text(text, table[i]);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Splits bytes the way DOS text mode reads them: CR LF is one line break, Ctrl-Z ends the file,
+// and a line stops after 255 characters (the rest reads as the next line).
+std::vector<std::string> text_lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == dosEof) break;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    open = true;
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+      continue;
+    }
+    line.push_back(c);
+    if (line.size() == 255) {
+      lines.push_back(line);
+      line.clear();
+      open = false;
+    }
+  }
+  if (open) lines.push_back(line);
+  return lines;
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes, size_t limit) {
+  File f(std::fopen(path.c_str(), "rb"));
+  if (!f) return false;
+  char chunk[4096];
+  size_t n;
+  while (bytes.size() < limit && (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
+  return true;
+}
+}  // namespace
+
+void parse_selection_text(Selection& s, const std::string& bytes) {
+  std::vector<std::string> lines = text_lines(bytes);
+  lines.resize(8);  // a missing line reads as an empty text
+  lookup(manufacturerNames, lines[0], s.manufacturer, s.manufacturerText);
+  set_selection_text(s.type, lines[1].c_str());
+  if (lookup(familyNames, lines[2], s.family, s.familyText)) {
+    // Families 11 and 12 are both stored as "spare": the saved type of the saved maker tells
+    // which one it was (NEC's 27(C)256C/D and 27256AD/AC are family 12).
+    const TypeList& list = typeLists[s.manufacturer];
+    for (int t = 0; t < list.count; ++t) {
+      if (lines[1] == list.types[t].name && std::strcmp(familyNames[list.types[t].family], s.familyText) == 0) {
+        s.family = list.types[t].family;
+        break;
+      }
+    }
+  }
+  lookup(vppTexts, lines[3], s.vpp, s.vppText);
+  lookup(gangTexts, lines[4], s.gang, s.gangText);
+  lookup(algorithmTexts, lines[5], s.algorithm, s.algorithmText);
+  lookup(vccTexts, lines[6], s.vcc, s.vccText);
+  lookup(bufferSizeTexts, lines[7], s.bufferSize, s.bufferSizeText);
+  s.typeSelected = std::strcmp(s.type, " ") != 0;
+}
+
+std::string format_selection_text(const Selection& s) {
+  std::string out;
+  for (const char* text : {s.manufacturerText, s.type, s.familyText, s.vppText, s.gangText, s.algorithmText,
+                           s.vccText, s.bufferSizeText}) {
+    out += text;
+    out += "\r\n";
+  }
+  out += dosEof;
+  return out;
+}
+
+void load_selection_file(Eprog& e) {
+  std::string bytes;
+  // No line is longer than 255 characters, and only eight are read.
+  if (!read_whole_file(resolve_dos_name(e.settings.dataDir, "epp.dat"), bytes, 8 * 257)) return;
+  parse_selection_text(e.selection, bytes);
+}
+
+bool save_selection_file(const Eprog& e, std::string& error) {
+  const std::string path = resolve_dos_name(e.settings.dataDir, "epp.dat");
+  File f(std::fopen(path.c_str(), "wb"));
+  if (!f) f.reset(std::fopen(path.c_str(), "ab"));
+  if (!f) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const std::string text = format_selection_text(e.selection);
+  const bool written = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
+  const int savedErrno = errno;
+  FILE* raw = f.release();
+  const bool closed = std::fclose(raw) == 0;
+  if (!written || !closed) {
+    error = path + ": " + std::strerror(written ? errno : savedErrno);
+    return false;
+  }
+  return true;
+}
+
+uint16_t io_base_from_setup_record(const std::string& bytes) {
+  if (bytes.empty() || bytes[0] < '1' || bytes[0] > '8') return 0;
+  return uint16_t(0x200 + 0x20 * (bytes[0] - '1'));
+}
+
+void read_setup_file(Eprog& e) {
+  std::string bytes;
+  if (!read_whole_file(resolve_dos_name(e.settings.dataDir, "setup.dat"), bytes, 16)) return;
+  if (const uint16_t base = io_base_from_setup_record(bytes)) e.flags.ioBase = base;
+}

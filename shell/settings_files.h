@@ -1,0 +1,23 @@
+#pragma once
+// "epp.dat" (the last device selection, eight text lines and a Ctrl-Z, as DOS writes text) and
+// "SETUP.DAT" (the adapter's jumper position). Both live in the data folder; their names are
+// matched without regard to case, as DOS does.
+#include <cstdint>
+#include <string>
+
+struct Eprog;
+struct Selection;
+
+// Fills the Selection from "epp.dat"; a missing file or a line that matches nothing leaves the
+// initial values.
+void load_selection_file(Eprog& e);
+// Writes the Selection to "epp.dat". Returns false with the reason when nothing could be written.
+bool save_selection_file(const Eprog& e, std::string& error);
+// Sets ioBase from byte 0 of "SETUP.DAT" ("1".."8": 200H + 20H x (digit - 1)).
+void read_setup_file(Eprog& e);
+
+// The same readers on a file's bytes, for the start-up path and for tests of damaged files.
+void parse_selection_text(Selection& s, const std::string& bytes);
+std::string format_selection_text(const Selection& s);
+// 0 when byte 0 is not a jumper digit.
+uint16_t io_base_from_setup_record(const std::string& bytes);

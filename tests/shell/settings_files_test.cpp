@@ -1,0 +1,151 @@
+#include "shell/settings_files.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/selection.h"
+
+namespace {
+
+std::string dos_lines(std::initializer_list<const char*> lines) {
+  std::string s;
+  for (const char* l : lines) s += std::string(l) + "\r\n";
+  return s + '\x1a';
+}
+
+Selection intel_27256_one_socket() {
+  Selection s;
+  s.manufacturer = 5;
+  set_selection_text(s.manufacturerText, "Intel");
+  set_selection_text(s.type, "27256");
+  s.family = 4;
+  set_selection_text(s.familyText, "27256");
+  s.vpp = 4;
+  set_selection_text(s.vppText, "12.5V");
+  s.gang = 0;
+  set_selection_text(s.gangText, "1 socket");
+  s.algorithm = 3;
+  set_selection_text(s.algorithmText, "intelligent");
+  s.vcc = 1;
+  set_selection_text(s.vccText, "6.0V");
+  s.typeSelected = true;
+  return s;
+}
+
+void expect_same(const Selection& a, const Selection& b) {
+  EXPECT_EQ(a.manufacturer, b.manufacturer);
+  EXPECT_STREQ(a.manufacturerText, b.manufacturerText);
+  EXPECT_STREQ(a.type, b.type);
+  EXPECT_EQ(a.family, b.family);
+  EXPECT_STREQ(a.familyText, b.familyText);
+  EXPECT_EQ(a.vpp, b.vpp);
+  EXPECT_STREQ(a.vppText, b.vppText);
+  EXPECT_EQ(a.gang, b.gang);
+  EXPECT_STREQ(a.gangText, b.gangText);
+  EXPECT_EQ(a.algorithm, b.algorithm);
+  EXPECT_STREQ(a.algorithmText, b.algorithmText);
+  EXPECT_EQ(a.vcc, b.vcc);
+  EXPECT_STREQ(a.vccText, b.vccText);
+  EXPECT_EQ(a.bufferSize, b.bufferSize);
+  EXPECT_STREQ(a.bufferSizeText, b.bufferSizeText);
+  EXPECT_EQ(a.typeSelected, b.typeSelected);
+}
+
+TEST(SelectionFile, WritesTheDosTextBytes) {
+  EXPECT_EQ(format_selection_text(intel_27256_one_socket()),
+            dos_lines({"Intel", "27256", "27256", "12.5V", "1 socket", "intelligent", "6.0V", "64K"}));
+}
+
+TEST(SelectionFile, EveryCatalogueTypeRoundTrips) {
+  for (int m = 0; m < manufacturerCount; ++m)
+    for (int t = 0; t < typeCounts[m]; ++t) {
+      const DeviceType& d = device_type(m, t);
+      Selection s;
+      s.manufacturer = uint16_t(m);
+      set_selection_text(s.manufacturerText, manufacturerNames[m]);
+      set_selection_text(s.type, d.name);
+      s.family = d.family;
+      set_selection_text(s.familyText, familyNames[d.family]);
+      s.vpp = d.vpp;
+      set_selection_text(s.vppText, vppTexts[d.vpp]);
+      s.gang = 7;
+      set_selection_text(s.gangText, gangTexts[7]);
+      s.algorithm = d.algorithm;
+      set_selection_text(s.algorithmText, algorithmTexts[d.algorithm]);
+      s.vcc = 2;
+      set_selection_text(s.vccText, vccTexts[2]);
+      s.bufferSize = 1;
+      set_selection_text(s.bufferSizeText, "128K");
+      s.typeSelected = true;
+      Selection back;
+      parse_selection_text(back, format_selection_text(s));
+      SCOPED_TRACE(std::string(manufacturerNames[m]) + " " + d.name);
+      // Includes NEC's two family-12 types, whose family text "spare" is shared with family 11.
+      expect_same(back, s);
+    }
+}
+
+TEST(SelectionFile, BlankFieldsComeBackWithTheirInitialValues) {
+  // Written after a manufacturer change without a new type.
+  Selection back;
+  parse_selection_text(back, dos_lines({"AMD", " ", "27256", "   ", "1", "   ", "    ", "64K"}));
+  EXPECT_EQ(back.manufacturer, 1);
+  EXPECT_FALSE(back.typeSelected);
+  EXPECT_STREQ(back.vppText, " ");
+  EXPECT_EQ(back.vpp, 1);
+  EXPECT_EQ(back.algorithm, 2);
+  EXPECT_EQ(back.vcc, 1);
+  EXPECT_STREQ(back.gangText, "1");
+  EXPECT_EQ(back.family, 4);
+}
+
+TEST(SelectionFile, LinesAndTypeRules) {
+  struct Case {
+    std::string bytes;
+    const char* type;
+    bool selected;
+  } cases[] = {
+      {"Intel\n\n", "", true},                               // an empty type line still counts as selected
+      {"Intel\nNOT-A-CHIP\n", "NOT-A-CHIP", true},           // unknown types keep their text
+      {"Intel\n 123456789012345678901234\n", " 123456789012345678", true},  // cut to 19 characters
+      {"", " ", false},
+      {"\x1a" "Intel\n27256\n", " ", false},                 // Ctrl-Z ends the file at once
+  };
+  for (const Case& c : cases) {
+    Selection s;
+    parse_selection_text(s, c.bytes);
+    EXPECT_STREQ(s.type, c.type);
+    EXPECT_EQ(s.typeSelected, c.selected);
+  }
+}
+
+TEST(SelectionFile, DamagedBytesNeverCrashAndKeepUnmatchedFields) {
+  std::mt19937 rng(42);
+  for (int round = 0; round < 300; ++round) {
+    std::string bytes(rng() % 3000, '\0');
+    for (char& c : bytes) c = char(rng() % 4 == 0 ? '\n' : rng());
+    Selection s;
+    parse_selection_text(s, bytes);
+    EXPECT_LT(s.manufacturer, manufacturerCount);
+    EXPECT_LT(s.family, familyCount);
+    EXPECT_LT(s.bufferSize, bufferSizeCount);
+    EXPECT_LT(std::strlen(s.type), size_t(selectionTextSize));
+  }
+  Selection s;
+  parse_selection_text(s, std::string("Intel\0junk\r\n", 12));
+  EXPECT_EQ(s.manufacturer, 0);
+}
+
+TEST(SetupRecord, JumperDigitGivesTheIoBase) {
+  EXPECT_EQ(io_base_from_setup_record(std::string("53") + std::string(14, '\0')), 0x280);
+  EXPECT_EQ(io_base_from_setup_record("1"), 0x200);
+  EXPECT_EQ(io_base_from_setup_record("8"), 0x2e0);
+  EXPECT_EQ(io_base_from_setup_record("9"), 0);
+  EXPECT_EQ(io_base_from_setup_record(""), 0);
+  EXPECT_EQ(io_base_from_setup_record(std::string(1, '\0')), 0);
+}
+
+}  // namespace
