@@ -45,3 +45,6 @@ class TextScreen {
 // The Unicode character that code page 437 shows for a byte (box drawing, accents, symbols).
 char32_t cp437_to_unicode(uint8_t byte);
 std::string cp437_to_utf8(uint8_t byte);
+// The other way, for keys typed on a Unicode terminal: the code page 437 byte 20h-FFh that shows
+// this character, or -1 when code page 437 has none.
+int unicode_to_cp437(char32_t cp);

@@ -3,6 +3,7 @@
 // video BIOS and DOS console calls that the screens were laid out for (direct console output,
 // formatted output with CR LF, keys without echo), on an emulated 80 x 25 screen that a Terminal
 // renders.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -68,6 +69,8 @@ class Console {
  private:
   void write_cell(uint8_t ch);
   void line_feed();
+  void put_tab();
+  void put_stdout_bytes(const char* text, size_t length);
   void maybe_present();
 
   Terminal& terminal_;

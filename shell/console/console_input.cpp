@@ -1,0 +1,152 @@
+// Keyboard input: the DOS key services and the two line editors built on them.
+#include <cstdio>
+
+#include "shell/console/console.h"
+
+namespace {
+constexpr int keyBell = 7;
+constexpr int keyBackspace = 8;
+constexpr int keyEnter = 13;
+constexpr int keyEsc = 27;
+constexpr int keyDel = 127;
+constexpr int dosEof = 0x1a;
+constexpr int textLineMax = 255;
+
+bool is_control(int key) { return key < 32 || key == keyDel; }
+
+// Takes the last echoed character off the screen.
+void rub_out(Console& con) {
+  con.put_char(keyBackspace);
+  con.put_char(' ');
+  con.put_char(keyBackspace);
+}
+}  // namespace
+
+// Every wait for a key shows what has been written so far.
+int Console::get_key() {
+  flush();
+  return terminal_.read_key();
+}
+
+int Console::read_menu_key() {
+  for (;;) {
+    const int key = get_key();
+    if (key != 0) return key;
+    get_key();
+  }
+}
+
+int Console::fold_upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
+
+int Console::wait_any_key() { return get_key(); }
+
+bool Console::key_waiting() {
+  flush();
+  return terminal_.key_waiting();
+}
+
+// The PC's loop took about a millisecond per outer pass; a terminal pause of n ms stands in for it.
+void Console::delay_loop(int n) {
+  flush();
+  if (n > 0) terminal_.pause_ms(n);
+}
+
+void Console::beep_twice() {
+  put_char(keyBell);
+  delay_loop(31);
+  put_char(keyBell);
+  delay_loop(31);
+}
+
+int Console::input_line(char* buffer, int size) {
+  int i = 0;
+  for (;;) {
+    const int key = get_key();
+    if (key == keyEnter) break;
+    if (key == keyEsc) {
+      buffer[0] = char(keyEsc);
+      buffer[1] = '\0';
+      return 1;
+    }
+    if (key == 0) {
+      get_key();
+      continue;
+    }
+    if (i == size - 1 && key != keyBackspace) {
+      put_char(keyBell);
+      continue;
+    }
+    if (is_control(key)) {
+      if (key == keyBackspace && i > 0) {
+        --i;
+        rub_out(*this);
+      }
+      continue;
+    }
+    buffer[i++] = char(key);
+    put_char(uint8_t(key));
+  }
+  buffer[i] = '\0';
+  return i;
+}
+
+// DOS buffered input. Enter is echoed as a bare CR (the cursor goes back to column 0 of the same
+// row); ESC echoes a backslash and continues on a fresh row with an empty line.
+int Console::dos_read_line(char* buffer, int max_chars) {
+  int i = 0;
+  for (;;) {
+    const int key = get_key();
+    if (key == 0) {
+      get_key();
+      continue;
+    }
+    if (key == keyEnter) {
+      put_char(keyEnter);
+      break;
+    }
+    if (key == keyEsc) {
+      put_char('\\');
+      put_char(keyEnter);
+      put_char('\n');
+      i = 0;
+      continue;
+    }
+    if (key == keyBackspace || key == keyDel) {
+      if (i > 0) {
+        --i;
+        rub_out(*this);
+      }
+      continue;
+    }
+    if (is_control(key)) continue;
+    if (i >= max_chars) {
+      put_char(keyBell);
+      continue;
+    }
+    buffer[i++] = char(key);
+    put_char(uint8_t(key));
+  }
+  buffer[i] = '\0';
+  return i;
+}
+
+int read_text_line(char* buffer, FILE* stream) {
+  int count = 0;
+  while (count < textLineMax) {
+    int c = std::getc(stream);
+    if (c == EOF) break;
+    if (c == dosEof) {
+      std::ungetc(c, stream);
+      break;
+    }
+    if (c == '\r') {
+      const int next = std::getc(stream);
+      if (next == '\n') break;
+      if (next != EOF) std::ungetc(next, stream);
+    }
+    if (c == '\n') break;
+    buffer[count++] = char(c);
+  }
+  buffer[count] = '\0';
+  return count;
+}

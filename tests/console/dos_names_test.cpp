@@ -1,0 +1,42 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+namespace fs = std::filesystem;
+
+struct DosNames : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    char pattern[] = "/tmp/dos_names_XXXXXX";
+    dir = ::mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void touch(const std::string& name) const { std::ofstream(dir / name) << name; }
+  std::string resolve(const std::string& name) const { return resolve_dos_name(dir.string(), name); }
+};
+
+TEST_F(DosNames, FindsAnyCaseAndPrefersTheExactOne) {
+  EXPECT_EQ(resolve("SETUP.DAT"), (dir / "SETUP.DAT").string()) << "nothing there: the name as given";
+  touch("Setup.Dat");
+  EXPECT_EQ(resolve("SETUP.DAT"), (dir / "Setup.Dat").string());
+  EXPECT_EQ(resolve("setup.dat"), (dir / "Setup.Dat").string());
+  touch("setup.dat");
+  EXPECT_EQ(resolve("setup.dat"), (dir / "setup.dat").string());
+  EXPECT_EQ(resolve("SETUP.DAT"), (dir / "Setup.Dat").string()) << "of several, the first in byte order";
+  EXPECT_EQ(resolve("setup.da"), (dir / "setup.da").string());
+  EXPECT_EQ(resolve("setup.datx"), (dir / "setup.datx").string());
+}
+
+TEST_F(DosNames, DirectoryForms) {
+  touch("EPP.DAT");
+  EXPECT_EQ(resolve_dos_name(dir.string() + "/", "epp.dat"), dir.string() + "/EPP.DAT");
+  EXPECT_EQ(resolve_dos_name((dir / "missing").string(), "epp.dat"), (dir / "missing" / "epp.dat").string());
+  EXPECT_EQ(resolve_dos_name("", "no-such-file-here"), "no-such-file-here");
+}
+}  // namespace
