@@ -33,6 +33,25 @@ struct DriverState {
 inline constexpr uint8_t socketSelectPatterns[8] = {0xfe, 0xfd, 0xfb, 0xf7, 0xef, 0xdf, 0xbf, 0x7f};
 inline constexpr uint8_t gangMasks[8] = {0xfe, 0xfc, 0xf8, 0xf0, 0xe0, 0xc0, 0x80, 0x00};
 
+// How long the two busy loops of the driver hold the lines. The loops counted down 10 and 50
+// passes and were timed by the PCs of their day; on a current CPU they would take nanoseconds (or
+// be dropped by the compiler), and neither the data lines nor the supplies would settle. They now
+// hold at least what the loops took on the fastest PC that setup knows, an AT at 12 MHz (83 ns a
+// clock): one pass of a down-counter in a local variable (decrement in memory, compare, taken
+// conditional jump) costs 12 to 20 clocks on a 286, so 10 passes took 10 to 17 us and 50 passes
+// 50 to 83 us. Rounded up: 20 us and 100 us.
+inline constexpr uint64_t settleHold_ns = 20'000;
+inline constexpr uint64_t supplyHold_ns = 100'000;
+
+// The card's two timebases on base+6: the program timebase (bit 6) has the period that the normal
+// algorithms' counts imply (40 periods = 50 ms), the fast timebase (bit 7) the 0.1 ms unit of the
+// quick-pulse algorithm.
+inline constexpr uint64_t programTimebasePeriod_ns = 1'250'000;
+inline constexpr uint64_t fastTimebasePeriod_ns = 100'000;
+// A level of a timebase that lasts this long (and at least 800 periods) means that the card is
+// not clocking: 800 periods of the program timebase, 10000 of the fast one.
+inline constexpr uint64_t timebaseStallLimit_ns = 1'000'000'000;
+
 // Thrown by a timebase wait that sees no edge for far longer than the timebase's period: the card
 // is not clocking, so the chips must not stay powered while the program waits forever.
 struct TimebaseStalled {};
@@ -85,15 +104,22 @@ class AdapterDriver {
   PortIo& io() { return io_; }
 
  private:
+  // Every port access of the driver passes here, so that Ctrl-C or a signal in the middle of a
+  // pass unwinds at the next access (ProgramAbort) and the top level can switch the adapter off.
   void out(int offset, uint8_t value);
   uint8_t in(int offset);
   void wait_edges(uint8_t bit, unsigned periods, uint64_t period_ns);
+  void wait_level(uint8_t mask, bool high, uint64_t limit_ns);
+  uint8_t& image(int registerOffset);
+  void set_address_page_27513();
 
   PortIo& io_;
   AdapterPorts ports_{};
   RegisterImages images_{};
   DriverState state_{};
   bool skipWaits_ = false;
+  // Follows the mode words written to base+3: set while port A of the first 8255 is an input.
+  bool dataBusInput_ = false;
 };
 
 // The eight (clock count, expected answer) steps of the start-up identification.
