@@ -136,6 +136,13 @@ uint16_t io_base_from_setup_record(const std::string& bytes) {
   return uint16_t(0x200 + 0x20 * (bytes[0] - '1'));
 }
 
+uint16_t read_io_base(const std::string& dir) {
+  std::string bytes;
+  read_whole_file(resolve_dos_name(dir, "setup.dat"), bytes, 16);
+  const uint16_t base = io_base_from_setup_record(bytes);
+  return base ? base : 0x280;
+}
+
 void read_setup_file(Eprog& e) {
   std::string bytes;
   if (!read_whole_file(resolve_dos_name(e.settings.dataDir, "setup.dat"), bytes, 16)) return;

@@ -15,6 +15,9 @@ void load_selection_file(Eprog& e);
 bool save_selection_file(const Eprog& e, std::string& error);
 // Sets ioBase from byte 0 of "SETUP.DAT" ("1".."8": 200H + 20H x (digit - 1)).
 void read_setup_file(Eprog& e);
+// The I/O base that "SETUP.DAT" in dir names, or 280H. The port backends need it before the
+// program proper starts (the real card's ports are opened before root is given up).
+uint16_t read_io_base(const std::string& dir);
 
 // The same readers on a file's bytes, for the start-up path and for tests of damaged files.
 void parse_selection_text(Selection& s, const std::string& bytes);

@@ -1,0 +1,39 @@
+// eprog: the interactive programmer program. No arguments; the environment chooses the adapter
+// backend (EPROG_ADAPTER), a port trace (EPROG_TRACE) and the buffer tool (EPROG_DEBUGGER).
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/abort.h"
+#include "platform/ncurses_terminal.h"
+#include "shell/console/console.h"
+#include "shell/eprog_run.h"
+#include "shell/port_backend.h"
+
+int main() {
+  // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
+  install_abort_signals();
+
+  EprogSettings settings;
+  const char* debugger = std::getenv("EPROG_DEBUGGER");
+  settings.debuggerCommand = debugger && *debugger ? debugger : "hexedit";
+
+  PortBackend backend;
+  std::string error;
+  // The real card's ports are opened (and root given up) here, before anything else runs.
+  if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
+    std::fprintf(stderr, "eprog: %s\n", error.c_str());
+    return 1;
+  }
+  for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
+
+  EprogExit result;
+  {
+    NcursesTerminal terminal("eprog");
+    Console console(terminal);
+    result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
+    terminal.shutdown();
+  }
+  for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  return result.status;
+}

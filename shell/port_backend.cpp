@@ -1,0 +1,35 @@
+#include "shell/port_backend.h"
+
+#include "platform/io_ports.h"
+#include "platform/none_ports.h"
+#include "platform/trace_ports.h"
+#include "shell/settings_files.h"
+
+bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBackend& backend, std::string& error) {
+  const char* chosen = env("EPROG_ADAPTER");
+  const std::string name = chosen && *chosen ? chosen : "sim";
+  const uint16_t base = read_io_base(dataDir);
+
+  if (name == "none") {
+    backend.device = std::make_unique<NonePorts>();
+  } else if (name == "io") {
+#ifdef EPROG_HAVE_IO_PORTS
+    backend.device = open_io_ports(base, error);
+    if (!backend.device) return false;
+#else
+    error = "EPROG_ADAPTER=io: this build has no port I/O (not an x86 machine)";
+    return false;
+#endif
+  } else {
+    error = "EPROG_ADAPTER=" + name + ": unknown adapter backend (use sim, io or none)";
+    return false;
+  }
+  backend.ports = backend.device.get();
+
+  if (const char* tracePath = env("EPROG_TRACE"); tracePath && *tracePath) {
+    backend.trace = wrap_with_trace(*backend.device, base, tracePath, error);
+    if (!backend.trace) return false;
+    backend.ports = backend.trace.get();
+  }
+  return true;
+}
