@@ -1,0 +1,21 @@
+// setup: records the adapter's I/O address jumper and the PC's type and speed in "SETUP.DAT" in
+// the current directory.
+#include "platform/abort.h"
+#include "platform/ncurses_terminal.h"
+#include "setup/setup_program.h"
+#include "shell/console/console.h"
+
+int main() {
+  install_abort_signals();
+  NcursesTerminal terminal("setup");
+  Console console(terminal);
+  int status = 0;
+  try {
+    status = setup_program(console, ".");
+  } catch (const ProgramAbort& abort) {
+    // Ctrl-C or a signal: the file stays as it was.
+    status = abort.signal_number ? 128 + abort.signal_number : 130;
+  }
+  terminal.shutdown();
+  return status;
+}
