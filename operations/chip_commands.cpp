@@ -1,0 +1,35 @@
+// The six operations as rows of one table: title, Ready prompt, the run keys, what follows a range
+// change, an unknown key and a run, and the run itself.
+#include "operations/chip_commands.h"
+
+#include "operations/chip_passes.h"
+
+namespace {
+
+constexpr const char* lanesPrompt = "Ready (Yes/Even/Odd/C/<ESC>)?";
+constexpr Reaction none = Reaction::none;
+constexpr Reaction resetBeep = Reaction::resetThenBeep;
+constexpr Reaction beepReset = Reaction::beepThenReset;
+
+enum class Operation { blankCheck, program, autoProgram, read, verify, compare };
+
+// title, prompt, lanes, after C, after another key, after a run, writes the buffer, run
+constexpr OperationSpec operationSpecs[] = {
+    {"   BLANK CHECK :", "Ready to check (Y/C/<ESC>)?", false, resetBeep, resetBeep, resetBeep, false, blank_check_run},
+    {"   PROGRAM :", lanesPrompt, true, resetBeep, resetBeep, resetBeep, false, program_run},
+    {"   AUTO :", lanesPrompt, true, none, none, none, false, auto_run},
+    {"   READ :", lanesPrompt, true, none, none, none, true, read_run},
+    {"   VERIFY :", lanesPrompt, true, beepReset, beepReset, beepReset, false, verify_run},
+    {"   COMPARE :", lanesPrompt, true, none, none, none, false, compare_listing},
+};
+
+void run(Eprog& e, Operation op) { run_operation(e, operationSpecs[static_cast<int>(op)]); }
+
+}  // namespace
+
+void blank_check_command(Eprog& e) { run(e, Operation::blankCheck); }
+void program_command(Eprog& e) { run(e, Operation::program); }
+void auto_command(Eprog& e) { run(e, Operation::autoProgram); }
+void read_command(Eprog& e) { run(e, Operation::read); }
+void verify_command(Eprog& e) { run(e, Operation::verify); }
+void compare_command(Eprog& e) { run(e, Operation::compare); }

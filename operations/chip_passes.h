@@ -1,0 +1,34 @@
+#pragma once
+// The passes over the chips that the operations are built from.
+#include <cstdint>
+
+#include "operations/operation_frame.h"
+
+// Per-socket passes on the socket chosen with chip_select_socket: 0 when the whole range is good,
+// 1 at the first bad byte, whose chip address goes to errorAddress.
+uint16_t verify_pass(ChipRun& run, uint32_t& errorAddress);
+uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress);
+
+// Programs the range into all gang sockets at once; ends early on over-current or when every
+// socket position has been given up.
+void program_pass(ChipRun& run);
+// Writes the buffer byte at index at the address already set: 0 to go on, 1 to end the pass.
+uint16_t program_byte(ChipRun& run, uint32_t index);
+
+// The AUTO run: blank check of every socket, then program and verify only when all are blank.
+bool auto_run(ChipRun& run);
+
+// Reads the range of the selected socket into the buffer.
+void read_pass(ChipRun& run);
+
+// The COMPARE run: true when differences were listed (the operation then ends).
+bool compare_listing(ChipRun& run);
+// 1 when the chip byte at chipAddress differs from the buffer byte at index; chipByte gets it.
+uint16_t compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index);
+
+// The runs started at the Ready prompt (status lines cleared, cursor at row 12, column 41). Each
+// returns true when the operation is to be left at once.
+bool blank_check_run(ChipRun& run);
+bool program_run(ChipRun& run);
+bool read_run(ChipRun& run);
+bool verify_run(ChipRun& run);

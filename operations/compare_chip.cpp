@@ -1,0 +1,86 @@
+// COMPARE: every byte of socket 1 that differs from the buffer, listed on the whole screen.
+#include "buffer/hex_text.h"
+#include "operations/chip_passes.h"
+
+namespace {
+
+constexpr uint8_t bel = 7;
+constexpr int keyEsc = 27;
+
+// "0005:3A-(0005:FF)  ": chip address and byte, buffer index and byte. text needs 24 bytes.
+void format_entry(uint32_t chipAddress, uint8_t chipByte, uint32_t index, uint8_t bufferByte, char* text) {
+  char* p = text;
+  p += padded_hex(chipAddress, p);
+  *p++ = ':';
+  hex_byte_to_text(chipByte, p);
+  p += 2;
+  *p++ = '-';
+  *p++ = '(';
+  p += padded_hex(index, p);
+  *p++ = ':';
+  hex_byte_to_text(bufferByte, p);
+  p += 2;
+  *p++ = ')';
+  *p++ = ' ';
+  *p++ = ' ';
+  *p = '\0';
+}
+
+}  // namespace
+
+uint16_t compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index) {
+  set_chip_address(run.e, chipAddress);
+  chipByte = run.e.driver.chip_read_byte();
+  return chipByte != buffer_byte(run, index) ? 1 : 0;
+}
+
+bool compare_listing(ChipRun& run) {
+  Eprog& e = run.e;
+  Console& c = e.console;
+  AdapterDriver& d = e.driver;
+  const OperationRange& r = e.range;
+  c.put_text("Comparing .....");
+  d.chip_power_on();
+  d.chip_select_socket(0);
+  d.chip_enter_read_mode();
+  // 32 bits: a 1-Mbit chip can differ at all 131072 addresses, and a 16-bit count that came back
+  // to 0 would start the listing afresh, or end it with " Ok !".
+  uint32_t listed = 0;
+  uint16_t onLine = 0;
+  for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
+    const uint32_t index = buffer_index(run, a);
+    uint8_t chipByte = 0;
+    if (compare_byte(run, a, chipByte, index) == 0) continue;
+    e.flags.redrawMenu = true;
+    if (listed == 0) {
+      c.beep_twice();
+      c.clear_window(0, 0, 24, 79);
+      c.set_cursor(0, 0);
+      c.put_text_stdout("Error at :\n");
+      c.put_text_stdout("Press <ESC> to terminate display.\n");
+      c.put_text_stdout("---------------------------------\n");
+    }
+    char entry[24];
+    format_entry(a, chipByte, index, buffer_byte(run, index), entry);
+    c.put_text_stdout(entry);
+    ++onLine;
+    ++listed;
+    const uint16_t lineLimit = (a >= 0x10000 || index >= 0x10000) ? 3 : 4;
+    if (onLine >= lineLimit) {
+      c.put_text_stdout("\n");
+      onLine = 0;
+    }
+    if (c.key_waiting() && c.get_key() == keyEsc) break;
+  }
+  if (listed == 0) {
+    c.set_cursor(13, 41);
+    c.put_text(" Ok !");
+    d.adapter_reset();
+    c.put_char(bel);
+    return false;
+  }
+  d.adapter_reset();
+  c.put_text_stdout("\n\nPress any key to back to main menu\n");
+  c.get_key();
+  return true;
+}

@@ -1,0 +1,259 @@
+#include "operations/operation_frame.h"
+
+#include "buffer/hex_text.h"
+#include "catalogue/catalogue.h"
+
+namespace {
+
+constexpr int keyEsc = 27;
+constexpr uint8_t bel = 7;
+
+// The range prompts take at most five characters: the longest chip or buffer address is 1FFFF.
+constexpr int rangeInputSize = 6;
+
+}  // namespace
+
+uint32_t lane_index(const ChipRun& run, uint32_t offset) {
+  const uint32_t size = run.e.buffer.sizeBytes;
+  uint32_t index = offset;
+  switch (run.interleave) {
+    case InterleaveMode::none: break;
+    case InterleaveMode::even: index = 2 * offset; break;
+    case InterleaveMode::odd: index = 2 * offset + 1; break;
+  }
+  return index % size;
+}
+
+uint32_t buffer_index(const ChipRun& run, uint32_t chipAddress) {
+  const OperationRange& r = run.e.range;
+  const uint32_t size = run.e.buffer.sizeBytes;
+  uint32_t offset = chipAddress - r.chipStart + r.bufferStart;
+  if (offset >= size) offset -= size;
+  return lane_index(run, offset);
+}
+
+uint8_t& buffer_byte(ChipRun& run, uint32_t index) {
+  return run.e.buffer.buffer_at(index % run.e.buffer.sizeBytes);
+}
+
+void set_chip_address(Eprog& e, uint32_t chipAddress) {
+  e.driver.chip_set_address(static_cast<uint16_t>(chipAddress & 0xffff), static_cast<uint16_t>(chipAddress >> 16));
+}
+
+int padded_hex(uint32_t value, char* text) {
+  int length = 0;
+  for (uint32_t limit = 0x1000; limit >= 0x10 && value < limit; limit >>= 4) text[length++] = '0';
+  int digits = 1;
+  while (digits < 8 && (value >> (4 * digits)) != 0) ++digits;
+  for (int i = digits - 1; i >= 0; --i) {
+    text[length++] = hex_nibble_char(static_cast<uint8_t>((value >> (4 * i)) & 0x0f));
+  }
+  text[length] = '\0';
+  return length;
+}
+
+void show_range_box(Eprog& e) {
+  Console& c = e.console;
+  const OperationRange& r = e.range;
+  c.clear_window(5, 42, 10, 77);
+  c.draw_frame(5, 42, 10, 77);
+  const struct {
+    const char* label;
+    uint32_t value;
+  } lines[] = {{"CHIP  STARTING  ADR: ", r.chipStart},
+               {"CHIP    END     ADR: ", r.chipEnd},
+               {"BUFFER STARTING ADR: ", r.bufferStart}};
+  char text[9];
+  int row = 6;
+  for (const auto& line : lines) {
+    c.set_cursor(row++, 44);
+    c.put_text(line.label);
+    padded_hex(line.value, text);
+    c.put_text(text);
+  }
+  c.set_cursor(9, 44);
+  c.put_text("BUFFER   CHECK  SUM: ");
+  if (e.flags.checksumStale) {
+    e.flags.checksumStale = false;
+    // The sum runs over the buffer bytes from bufferStart on, whatever lane the next run takes;
+    // a range longer than the room left in the buffer goes on at the buffer's start.
+    uint16_t sum = 0;
+    const uint32_t size = e.buffer.sizeBytes;
+    for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
+      sum = static_cast<uint16_t>(sum + e.buffer.buffer_at((a - r.chipStart + r.bufferStart) % size));
+    }
+    e.bufferChecksum = sum;
+  }
+  char word[5];
+  hex_word_to_text(e.bufferChecksum, word);
+  c.put_text(word);
+}
+
+namespace {
+
+enum class Entry { accepted, kept, escaped };
+
+// One range prompt, asked again until the text is empty, ESC, or a value that accept() takes.
+template <typename Accept>
+Entry ask_range_value(Console& c, int row, const char* label, uint32_t& field, Accept accept) {
+  for (;;) {
+    c.clear_window(row, 41, 22, 78);
+    c.set_cursor(row, 41);
+    c.put_text(label);
+    char text[rangeInputSize + 1] = {};
+    c.input_line(text, rangeInputSize);
+    if (text[0] == char(keyEsc)) return Entry::escaped;
+    if (text[0] == '\0') return Entry::kept;
+    uint32_t value = 0;
+    if (hex_text_to_long(text, value) == 0 || !accept(value)) continue;
+    field = value;
+    return Entry::accepted;
+  }
+}
+
+}  // namespace
+
+void edit_ranges(Eprog& e) {
+  Console& c = e.console;
+  OperationRange& r = e.range;
+  const uint32_t size = familySizes[e.selection.family % familyCount];
+  bool accepted = false;
+  bool escaped = false;
+
+  Entry entry = ask_range_value(c, 12, "CHIP  STARTING  ADR: ", r.chipStart, [&](uint32_t v) { return v < size; });
+  accepted |= entry == Entry::accepted;
+  escaped = entry == Entry::escaped;
+  if (!escaped) {
+    entry = ask_range_value(c, 13, "CHIP    END     ADR: ", r.chipEnd,
+                            [&](uint32_t v) { return v < size && v >= r.chipStart; });
+    accepted |= entry == Entry::accepted;
+    escaped = entry == Entry::escaped;
+  }
+  if (!escaped) {
+    entry = ask_range_value(c, 14, "BUFFER STARTING ADR: ", r.bufferStart,
+                            [&](uint32_t v) { return v < e.buffer.sizeBytes; });
+    escaped = entry == Entry::escaped;
+  }
+  if (!escaped || accepted) {
+    e.flags.checksumStale = true;
+    show_range_box(e);
+  }
+  c.clear_window(12, 41, 22, 78);
+}
+
+void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval) {
+  if (++run.progressCount != interval) return;
+  run.progressCount = 0;
+  run.e.console.set_cursor(22, 72);
+  run.e.console.print("%X", static_cast<unsigned>(chipAddress + 1));
+}
+
+void clear_progress(Eprog& e) { e.console.clear_window(22, 72, 22, 78); }
+
+void report_socket(Eprog& e, uint16_t socket, uint16_t failed, uint32_t address) {
+  Console& c = e.console;
+  c.set_cursor(14 + socket, 41);
+  if (failed) {
+    c.print(" NO.%d -- Error at %X", socket + 1, static_cast<unsigned>(address));
+  } else {
+    c.print(" NO.%d -- OK", socket + 1);
+  }
+  clear_progress(e);
+  if (failed) c.put_char(bel);
+}
+
+void check_all_sockets(ChipRun& run, SocketPass pass) {
+  for (uint16_t s = 0; s <= run.e.selection.gang && s < 8; ++s) {
+    run.e.driver.chip_select_socket(s);
+    uint32_t address = 0;
+    const uint16_t failed = pass(run, address);
+    report_socket(run.e, s, failed, address);
+  }
+}
+
+namespace {
+
+void react(Eprog& e, Reaction reaction) {
+  switch (reaction) {
+    case Reaction::none: return;
+    case Reaction::resetThenBeep:
+      e.driver.adapter_reset();
+      e.console.put_char(bel);
+      return;
+    case Reaction::beepThenReset:
+      e.console.put_char(bel);
+      e.driver.adapter_reset();
+      return;
+  }
+}
+
+bool is_lane_key(int key) { return key == 'E' || key == 'e' || key == 'O' || key == 'o'; }
+
+// A card whose timebase stopped would hold the chips powered in the middle of a pass: the supplies
+// go off, the panel says why, and the user is back at the Ready prompt.
+void report_timebase_stall(Eprog& e, const OperationSpec& spec) {
+  e.driver.adapter_reset();
+  Console& c = e.console;
+  c.clear_window(22, 41, 22, 78);
+  c.set_cursor(22, 42);
+  c.put_text("[ Timebase not answering ! ]");
+  c.put_char(bel);
+  if (spec.writesBuffer) {
+    e.flags.checksumStale = true;
+    show_range_box(e);
+  }
+}
+
+// True when the operation is to be left.
+bool ready_prompt_cycle(Eprog& e, const OperationSpec& spec) {
+  Console& c = e.console;
+  c.clear_window(11, 41, 11, 78);
+  c.set_cursor(11, 41);
+  c.put_text(spec.prompt);
+  const int key = c.read_menu_key();
+  if (key == keyEsc) return true;
+  c.put_char(static_cast<uint8_t>(key));
+  if (key == 'C' || key == 'c') {
+    edit_ranges(e);
+    react(e, spec.afterRanges);
+    return false;
+  }
+  const bool runKey = key == 'Y' || key == 'y' || (spec.lanes && is_lane_key(key));
+  if (!runKey) {
+    react(e, spec.afterOtherKey);
+    return false;
+  }
+  ChipRun run(e);
+  if (key == 'E' || key == 'e') run.interleave = InterleaveMode::even;
+  if (key == 'O' || key == 'o') run.interleave = InterleaveMode::odd;
+  c.clear_window(12, 41, 22, 78);
+  c.set_cursor(12, 41);
+  try {
+    if (spec.run(run)) return true;
+  } catch (const TimebaseStalled&) {
+    report_timebase_stall(e, spec);
+    return false;
+  }
+  react(e, spec.afterRun);
+  return false;
+}
+
+}  // namespace
+
+void run_operation(Eprog& e, const OperationSpec& spec) {
+  Console& c = e.console;
+  c.open_panel(spec.title);
+  if (!e.selection.typeSelected) {
+    c.set_cursor(10, 41);
+    c.put_text(" Type not selected !");
+    c.set_cursor(12, 41);
+    c.put_text("    Press any key to quit.");
+    c.put_char(bel);
+    c.get_key();
+  } else {
+    show_range_box(e);
+    while (!ready_prompt_cycle(e, spec)) {
+    }
+  }
+  c.clear_window(4, 40, 23, 79);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// What the six chip operations share: the panel and its range box, the Ready prompt, the range
+// prompts, the chip-to-buffer address mapping, the progress field and the per-socket result lines.
+#include <cstdint>
+
+#include "shell/eprog.h"
+
+// The byte lane of one run: every buffer byte, or only the even or the odd ones (a 16-bit image
+// split over two chips).
+enum class InterleaveMode { none, even, odd };
+
+// One run of an operation: the lane chosen at the Ready prompt, the pass's progress counter and
+// the socket positions still being programmed.
+struct ChipRun {
+  explicit ChipRun(Eprog& eprog, InterleaveMode mode = InterleaveMode::none) : e(eprog), interleave(mode) {}
+
+  Eprog& e;
+  InterleaveMode interleave = InterleaveMode::none;
+  uint32_t progressCount = 0;
+  bool socketActive[8] = {};
+};
+
+// A per-socket pass: 0 when the whole range was good, 1 when it stopped at errorAddress.
+using SocketPass = uint16_t (*)(ChipRun& run, uint32_t& errorAddress);
+
+// The buffer byte for a chip address of this run. An index that the lane doubling, or a chip far
+// larger than the buffer, puts at or past the buffer's end is taken modulo the buffer size, so it
+// always names a byte inside the buffer and even stays even, odd stays odd.
+uint32_t buffer_index(const ChipRun& run, uint32_t chipAddress);
+// The lane mapping of one buffer offset, brought into the buffer the same way.
+uint32_t lane_index(const ChipRun& run, uint32_t offset);
+uint8_t& buffer_byte(ChipRun& run, uint32_t index);
+
+void show_range_box(Eprog& e);
+void edit_ranges(Eprog& e);
+void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval);
+void clear_progress(Eprog& e);
+void report_socket(Eprog& e, uint16_t socket, uint16_t failed, uint32_t address);
+void check_all_sockets(ChipRun& run, SocketPass pass);
+
+// Presents a chip address as the driver takes it, in two 16-bit halves.
+void set_chip_address(Eprog& e, uint32_t chipAddress);
+
+// "0005", "0FFF", "1FFFF": at least four upper-case digits. text needs 9 bytes; returns the length.
+int padded_hex(uint32_t value, char* text);
+
+// What the Ready prompt does after a range change, a key it does not know, or a run.
+enum class Reaction { none, resetThenBeep, beepThenReset };
+
+struct OperationSpec {
+  const char* title;
+  const char* prompt;
+  bool lanes;             // E and O start a run as well as Y
+  Reaction afterRanges;
+  Reaction afterOtherKey;
+  Reaction afterRun;
+  bool writesBuffer;      // an interrupted run leaves a changed buffer behind
+  // The run itself, with the status lines cleared and the cursor at row 12, column 41. True when
+  // the operation is to be left at once.
+  bool (*run)(ChipRun& run);
+};
+
+// The whole operation: panel, type check, range box, Ready prompt loop, leaving.
+void run_operation(Eprog& e, const OperationSpec& spec);
