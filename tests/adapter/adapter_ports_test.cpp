@@ -22,8 +22,7 @@ TEST(AdapterPorts, ResetLeavesTheSelectLinesAlone) {
   r.driver.images().supplyImage = 0x05;
   r.driver.images().routingImage = 0x00;
   r.driver.adapter_reset();
-  expect_sequence(r.ports.log_text(),
-                  expand({"put 3 80", "write 0 00", "write 1 00", "write 2 00", "write 4 fa", "write 6 0f"}));
+  expect_sequence(r.ports.log_text(), reset_sequence());
   EXPECT_EQ(r.driver.images().selectImage, 0xfb);
 }
 

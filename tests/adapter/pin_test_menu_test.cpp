@@ -41,8 +41,7 @@ TEST_P(PinSequence, StepsOneLevelPerKeyAndResetsOnEsc) {
   EXPECT_EQ(term.pending(), 0u);
 
   std::vector<std::string> expected = c.expected;
-  const std::vector<std::string> reset =
-      expand({"put 3 80", "write 0 00", "write 1 00", "write 2 00", "write 4 fa", "write 6 0f"});
+  const std::vector<std::string> reset = reset_sequence();
   expected.insert(expected.end(), reset.begin(), reset.end());
   expect_sequence(r.ports.log_text(), expected);
 }
@@ -104,8 +103,7 @@ TEST_F(PinTestMenu, OtherKeysAreEchoedAndChangeNothing) {
   term.keys("z0").then([](const TextScreen& s) { EXPECT_EQ(at(s, 21, 41, 18), "  SELECT NUMBER ?0"); });
   term.esc();
   pin_test_menu(console, r.driver);
-  expect_sequence(r.ports.log_text(),
-                  expand({"put 3 80", "write 0 00", "write 1 00", "write 2 00", "write 4 fa", "write 6 0f"}));
+  expect_sequence(r.ports.log_text(), reset_sequence());
 }
 
 // An extended key during a sequence is two key codes and so two steps; at the prompt it is

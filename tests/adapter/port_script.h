@@ -72,6 +72,11 @@ inline std::vector<std::string> expand(std::initializer_list<const char*> steps,
   return lines;
 }
 
+// What adapter_reset writes: the mode word, then the images of base+0, 1, 2, 4 and 6.
+inline std::vector<std::string> reset_sequence() {
+  return expand({"put 3 80", "write 0 00", "write 1 00", "write 2 00", "write 4 fa", "write 6 0f"});
+}
+
 // Names the first access that differs, with its neighbours, instead of dumping two long lists.
 inline void expect_sequence(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
   size_t i = 0;
