@@ -28,7 +28,7 @@ class IoPorts : public PortIo {
   void port_out(uint16_t port, uint8_t value) override { outb(value, port); }
   uint8_t port_in(uint16_t port) override { return inb(port); }
   // A busy wait: a sleep would give the CPU away for far longer than the few microseconds that
-  // the lines need, and the design of the card's timing assumes a tight loop.
+  // the lines need, and the card's timebase waits expect a tight loop.
   void hold_ns(uint64_t duration_ns) override {
     const uint64_t end_ns = monotonic_ns() + duration_ns;
     while (monotonic_ns() < end_ns) {
