@@ -1,0 +1,50 @@
+// DEBUG MEMORY BUFFER: hands the live buffer to an outside tool. The buffer is a shared mapping of
+// a memory file; /proc/<pid>/fd/<fd> opens that very file for a program of the same user, so the
+// tool reads and writes the bytes this program sees, and finds them where this screen says.
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "buffer/buffer_commands.h"
+#include "platform/run_program.h"
+#include "platform/split_words.h"
+#include "shell/eprog.h"
+
+namespace {
+constexpr int keyEsc = 27;
+constexpr const char* defaultDebugger = "hexedit";
+}  // namespace
+
+void debug_buffer_command(Eprog& e) {
+  Console& con = e.console;
+  const std::string path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(e.buffer.fd);
+  con.clear_window(0, 0, 24, 79);
+  con.set_cursor(0, 0);
+  con.put_text("First  64K memory buffer starting address at ");
+  con.print("%s offset 00000\n", path.c_str());
+  if (e.buffer.sizeBytes == 0x20000) {
+    con.set_cursor(1, 0);
+    con.put_text("Second 64K memory buffer starting address at ");
+    con.print("%s offset 10000\n", path.c_str());
+  }
+  con.print("\n");
+  con.print("Key in  rds<CR>  and then enter the memory buffer  \n");
+  con.print("starting address to get the correct DS.\n");
+  con.print("----------------------------------------------------------\n\n");
+
+  std::vector<std::string> argv = split_words(e.settings.debuggerCommand);
+  if (argv.empty()) argv.push_back(defaultDebugger);
+  const std::string tool = argv.front();
+  argv.push_back(path);
+  for (;;) {
+    con.suspend();
+    const int result = run_program_wait(argv);
+    con.resume();
+    if (result != -1) return;
+    con.print("Put %s in current drive\n", tool.c_str());
+    con.print("And press any key to continue\n");
+    con.print("Or press <ESC> to back to Main menu\n");
+    if (con.read_menu_key() == keyEsc) return;
+  }
+}

@@ -1,0 +1,68 @@
+// The prompt sequence that LOAD and SAVE share: a file name, then hexadecimal buffer addresses,
+// each asked again until it is acceptable or the user gives ESC.
+#include "buffer/hex_text.h"
+#include "buffer/load_save.h"
+#include "shell/eprog.h"
+
+namespace {
+constexpr char keyEsc = 27;
+constexpr int addressInputSize = 6;  // at most 5 hex digits
+
+void place(Console& con, int row, int col, const char* text) {
+  con.set_cursor(row, col);
+  con.put_text(text);
+}
+
+// Result 0 with the name filled in, 1 on ESC.
+uint16_t ask_file_name(Console& con, const char* prompt, char (&name)[imageNameSize]) {
+  for (;;) {
+    con.clear_window(6, 41, 16, 78);
+    place(con, 6, 41, prompt);
+    place(con, 10, 41, " <ESC> back to main menu.");
+    con.set_cursor(7, 41);
+    con.input_line(name, imageNameSize);
+    if (name[0] == keyEsc) return 1;
+    if (name[0] != '\0') return 0;
+  }
+}
+
+// Asks at prompt_row (input one row below) until accept(value) holds; a refused value shows
+// error at error_row with two beeps and a pause. Result 0 with value set, 1 on ESC.
+template <typename Accept>
+uint16_t ask_address(Console& con, int clear_from, int prompt_row, const char* prompt, int error_row,
+                     const char* error, uint32_t& value, Accept accept) {
+  for (;;) {
+    con.clear_window(clear_from, 41, 16, 78);
+    place(con, prompt_row, 41, prompt);
+    char text[addressInputSize];
+    con.set_cursor(prompt_row + 1, 41);
+    con.input_line(text, addressInputSize);
+    if (text[0] == keyEsc) return 1;
+    if (text[0] == '\0') continue;
+    if (hex_text_to_long(text, value) == 1 && accept(value)) return 0;
+    place(con, error_row, 41, error);
+    con.beep_twice();
+    con.delay_loop(200);
+  }
+}
+
+uint16_t ask_start(Eprog& e, uint32_t& start) {
+  const uint32_t size = e.buffer.sizeBytes;
+  return ask_address(e.console, 8, 8, "Enter buffer starting address :", 10, "Out of range ?", start,
+                     [size](uint32_t v) { return v < size; });
+}
+}  // namespace
+
+uint16_t ask_load_target(Eprog& e, char (&name)[imageNameSize], uint32_t& start) {
+  if (ask_file_name(e.console, "Enter file name to be loaded :", name) != 0) return 1;
+  return ask_start(e, start);
+}
+
+uint16_t ask_save_range(Eprog& e, char (&name)[imageNameSize], uint32_t& start, uint32_t& end) {
+  if (ask_file_name(e.console, "Enter file name to be saved :", name) != 0) return 1;
+  if (ask_start(e, start) != 0) return 1;
+  const uint32_t size = e.buffer.sizeBytes;
+  const uint32_t first = start;
+  return ask_address(e.console, 10, 10, "Enter buffer end address :", 12, "Range error ?", end,
+                     [size, first](uint32_t v) { return v < size && v >= first; });
+}

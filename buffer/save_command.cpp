@@ -1,0 +1,82 @@
+// SAVE MEMORY BUFFER TO DISK.
+#include <sys/stat.h>
+
+#include "buffer/buffer_commands.h"
+#include "buffer/load_save.h"
+#include "platform/image_writer.h"
+#include "shell/eprog.h"
+
+namespace {
+void place(Console& con, int row, int col, const char* text) {
+  con.set_cursor(row, col);
+  con.put_text(text);
+}
+
+enum class SaveOutcome { saved, notCreated, writeFailed };
+
+// Records of 128 bytes from start while a record's first byte lies below end; the last one stops
+// at the buffer's end, since nothing beyond it belongs to the image.
+SaveOutcome write_range(MemoryBuffer& buffer, ImageWriter& writer, uint32_t start, uint32_t end) {
+  uint8_t record[imageRecordBytes];
+  for (uint32_t a = start; a < end; a += imageRecordBytes) {
+    const uint32_t room = buffer.sizeBytes - a;
+    const uint32_t count = room < imageRecordBytes ? room : imageRecordBytes;
+    for (uint32_t i = 0; i < count; ++i) record[i] = buffer.buffer_at(a + i);
+    if (!writer.write(record, count)) break;
+  }
+  return writer.finish() ? SaveOutcome::saved : SaveOutcome::writeFailed;
+}
+
+bool file_exists(const char* name) {
+  struct stat info {};
+  return ::stat(name, &info) == 0;
+}
+
+// Where the outcome goes: "Ok !" or the notice that replaces it, with two beeps for a failure.
+void report(Console& con, int row, SaveOutcome outcome) {
+  switch (outcome) {
+    case SaveOutcome::saved:
+      place(con, row, 41, "Ok !");
+      con.put_char(7);
+      return;
+    case SaveOutcome::notCreated:
+      place(con, row, 41, "CAN NOT CREATE FILE ! NOT SAVED.");
+      con.beep_twice();
+      return;
+    case SaveOutcome::writeFailed:
+      place(con, row, 41, "WRITE ERROR ! FILE NOT SAVED.");
+      con.beep_twice();
+      return;
+  }
+}
+}  // namespace
+
+void save_buffer_command(Eprog& e) {
+  Console& con = e.console;
+  con.open_short_panel("  SAVE :");
+  for (;;) {
+    char name[imageNameSize];
+    uint32_t start = 0;
+    uint32_t end = 0;
+    if (ask_save_range(e, name, start, end) != 0) break;
+    place(con, 12, 41, "Saving now...");
+    ImageWriter writer;
+    if (file_exists(name)) {
+      place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
+      const int key = con.read_menu_key();
+      if (Console::fold_upper(key) != 'Y') continue;
+      con.put_char(uint8_t(key));
+      const SaveOutcome outcome =
+          writer.open_replace(name) ? write_range(e.buffer, writer, start, end) : SaveOutcome::notCreated;
+      report(con, 15, outcome);
+      place(con, 16, 43, "Press any key to continue. ");
+    } else {
+      const SaveOutcome outcome =
+          writer.open_new(name) ? write_range(e.buffer, writer, start, end) : SaveOutcome::notCreated;
+      report(con, 13, outcome);
+      place(con, 16, 43, "Press any key to continue.  ");
+    }
+    con.get_key();
+  }
+  con.clear_window(4, 40, 23, 79);
+}

@@ -1,0 +1,251 @@
+#include "platform/dos_dir.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <strings.h>
+#include <vector>
+
+#include "platform/split_words.h"
+
+namespace {
+constexpr size_t nameField = 12;  // "NAME     EXT"
+constexpr size_t wideSlot = 16;
+constexpr size_t wideLine = 79;   // a full 80th column would wrap on its own
+
+struct DirRequest {
+  std::string spec;
+  bool wide = false;
+  bool pause = false;
+  std::string error;
+};
+
+struct DirEntry {
+  std::string name;
+  bool folder = false;
+  uint64_t size = 0;
+  time_t modified = 0;
+};
+
+// "/W", "/p", "/W/P": one letter after each slash. Anything longer is a path ("/tmp").
+bool is_switch_word(const std::string& word) {
+  if (word.size() < 2 || word[0] != '/') return false;
+  for (size_t i = 0; i < word.size(); i += 2)
+    if (word[i] != '/' || i + 1 >= word.size() || word[i + 1] == '/' || (i + 2 < word.size() && word[i + 2] != '/'))
+      return false;
+  return true;
+}
+
+DirRequest parse_request(const std::string& text) {
+  DirRequest request;
+  for (const std::string& word : split_words(text)) {
+    if (is_switch_word(word)) {
+      for (size_t i = 1; i < word.size(); i += 2) {
+        const int letter = std::toupper(static_cast<unsigned char>(word[i]));
+        if (letter == 'W') {
+          request.wide = true;
+        } else if (letter == 'P') {
+          request.pause = true;
+        } else {
+          request.error = "Invalid switch - /" + std::string(1, word[i]);
+          return request;
+        }
+      }
+    } else if (!request.spec.empty()) {
+      request.error = "Too many parameters - " + word;
+      return request;
+    } else {
+      request.spec = word;
+    }
+  }
+  // Linux has no drive letters: every one answers as a drive that is not there.
+  if (request.spec.size() >= 2 && std::isalpha(static_cast<unsigned char>(request.spec[0])) && request.spec[1] == ':')
+    request.error = "Invalid drive specification";
+  return request;
+}
+
+bool is_folder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool matches(const std::string& pattern, const std::string& name) {
+  const auto match = [&name](const std::string& p) {
+    if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) return true;
+    return name.find('.') == std::string::npos && fnmatch(p.c_str(), (name + ".").c_str(), FNM_CASEFOLD) == 0;
+  };
+  if (match(pattern)) return true;
+  return pattern.find('.') == std::string::npos && match(pattern + ".*");
+}
+
+bool fits_8_3(const std::string& name, std::string& base, std::string& ext) {
+  const size_t dot = name.find('.');
+  base = name.substr(0, dot);
+  ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  return !base.empty() && base.size() <= 8 && ext.size() <= 3 && ext.find('.') == std::string::npos;
+}
+
+std::string name_column(const DirEntry& entry) {
+  std::string base;
+  std::string ext;
+  std::string field = entry.name;
+  if (entry.name != "." && entry.name != ".." && fits_8_3(entry.name, base, ext)) {
+    base.resize(8, ' ');
+    field = base + " " + ext;
+  }
+  if (field.size() < nameField)
+    field.resize(nameField, ' ');
+  else
+    field += ' ';
+  return field;
+}
+
+std::string entry_line(const DirEntry& entry) {
+  char rest[64];
+  struct tm when {};
+  localtime_r(&entry.modified, &when);
+  const int hour12 = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
+  char size[16];
+  if (entry.folder)
+    std::snprintf(size, sizeof size, " <DIR>    ");
+  else
+    std::snprintf(size, sizeof size, "%10llu", static_cast<unsigned long long>(entry.size));
+  std::snprintf(rest, sizeof rest, "%s %02d-%02d-%02d  %2d:%02d%c", size, when.tm_mon + 1, when.tm_mday,
+                when.tm_year % 100, hour12, when.tm_min, when.tm_hour < 12 ? 'a' : 'p');
+  return name_column(entry) + rest;
+}
+
+std::string wide_name(const DirEntry& entry) {
+  if (entry.folder) return "[" + entry.name + "]";
+  std::string base;
+  std::string ext;
+  if (!fits_8_3(entry.name, base, ext)) return entry.name;
+  base.resize(8, ' ');
+  return base + " " + ext;
+}
+
+// "." and ".." first, then by name ignoring case.
+bool listed_before(const DirEntry& a, const DirEntry& b) {
+  const auto rank = [](const std::string& n) { return n == "." ? 0 : n == ".." ? 1 : 2; };
+  if (rank(a.name) != rank(b.name)) return rank(a.name) < rank(b.name);
+  const int folded = strcasecmp(a.name.c_str(), b.name.c_str());
+  return folded != 0 ? folded < 0 : a.name < b.name;
+}
+
+std::vector<DirEntry> read_entries(const std::string& folder, const std::string& pattern) {
+  std::vector<DirEntry> entries;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return entries;
+  while (const dirent* d = readdir(dir)) {
+    const std::string name = d->d_name;
+    if (!matches(pattern, name)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
+    entries.push_back({name, S_ISDIR(info.st_mode), S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size), info.st_mtime});
+  }
+  closedir(dir);
+  std::sort(entries.begin(), entries.end(), listed_before);
+  return entries;
+}
+
+// Counts lines and holds the screen after each page when /P was given.
+class Pager {
+ public:
+  Pager(const DirOutput& out, bool pause, int page_lines) : out_(out), pause_(pause), pageLines_(page_lines) {}
+
+  void line(const std::string& text) {
+    if (pause_ && shown_ == pageLines_) {
+      out_.write("Press any key to continue . . .");
+      out_.wait_key();
+      out_.write("\n");
+      shown_ = 0;
+    }
+    out_.write(text + "\n");
+    ++shown_;
+  }
+
+ private:
+  const DirOutput& out_;
+  bool pause_;
+  int pageLines_;
+  int shown_ = 0;
+};
+}  // namespace
+
+void dos_dir(const std::string& text, const DirOutput& out, int page_lines) {
+  const DirRequest request = parse_request(text);
+  if (!request.error.empty()) {
+    out.write(request.error + "\n");
+    return;
+  }
+  std::string folder = ".";
+  std::string pattern = "*.*";
+  if (!request.spec.empty() && !is_folder(request.spec)) {
+    const size_t slash = request.spec.rfind('/');
+    if (slash != std::string::npos) {
+      folder = slash == 0 ? "/" : request.spec.substr(0, slash);
+      pattern = request.spec.substr(slash + 1);
+    } else {
+      pattern = request.spec;
+    }
+    if (pattern.empty()) pattern = "*.*";
+  } else if (!request.spec.empty()) {
+    folder = request.spec;
+  }
+  if (!is_folder(folder)) {
+    out.write("Path not found\n");
+    return;
+  }
+  char real[PATH_MAX];
+  const std::string shown = realpath(folder.c_str(), real) ? std::string(real) : folder;
+
+  Pager pager(out, request.pause, page_lines);
+  pager.line("");
+  pager.line(" Directory of " + shown);
+  pager.line("");
+  const std::vector<DirEntry> entries = read_entries(folder, pattern);
+  if (entries.empty()) {
+    pager.line("File not found");
+    return;
+  }
+  uint64_t total = 0;
+  std::string wide;
+  for (const DirEntry& entry : entries) {
+    total += entry.size;
+    if (!request.wide) {
+      pager.line(entry_line(entry));
+      continue;
+    }
+    const std::string item = wide_name(entry);
+    if (!wide.empty()) {
+      const size_t padded = (wide.size() + 2 + wideSlot - 1) / wideSlot * wideSlot;
+      if (padded + item.size() > wideLine) {
+        pager.line(wide);
+        wide.clear();
+      } else {
+        wide.resize(padded, ' ');
+      }
+    }
+    wide += item;
+  }
+  if (!wide.empty()) pager.line(wide);
+
+  struct statvfs disk {};
+  const unsigned long long free_bytes =
+      statvfs(folder.c_str(), &disk) == 0 ? static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize : 0;
+  char closing[96];
+  std::snprintf(closing, sizeof closing, "%9zu File(s) %14llu bytes", entries.size(),
+                static_cast<unsigned long long>(total));
+  pager.line(closing);
+  std::snprintf(closing, sizeof closing, "%32llu bytes free", free_bytes);
+  pager.line(closing);
+}
