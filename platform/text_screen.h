@@ -20,6 +20,7 @@ class TextScreen {
 
   int cursor_row() const { return cursorRow_; }
   int cursor_col() const { return cursorCol_; }
+  // A position off the screen is taken to its nearest edge.
   void set_cursor(int row, int col);
 
   // Blanks the rectangle (both ends included) with attribute 07h; the cursor stays.

@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
+
+#include "support/temp_dir.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 struct DosNames : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char pattern[] = "/tmp/dos_names_XXXXXX";
-    dir = ::mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void touch(const std::string& name) const { std::ofstream(dir / name) << name; }
+  TempDir temp;
+  fs::path dir{temp.path()};
+  void touch(const std::string& name) const { temp.write(name, name); }
   std::string resolve(const std::string& name) const { return resolve_dos_name(dir.string(), name); }
 };
 
