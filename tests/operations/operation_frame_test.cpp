@@ -5,6 +5,7 @@
 #include <string>
 
 #include "operations/chip_commands.h"
+#include "platform/abort.h"
 #include "support/eprog_fixture.h"
 
 namespace {
@@ -176,6 +177,43 @@ TEST(OperationFrame, BlankCheckTakesNoLaneKeys) {
   });
   f.terminal.esc();
   blank_check_command(f.e);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OperationFrame, StalledTimebaseSwitchesOffAndReturnsToTheReadyPrompt) {
+  // Every status read gives the same level: the card's timebase is not clocking.
+  EprogFixture f;
+  f.choose_type("Intel", "2716");
+  const uint16_t base = f.e.flags.ioBase;
+  const int idleSupply = f.ports.last_write(base + 4);
+  f.terminal.key('Y').then([&](const TextScreen&) {
+    EXPECT_EQ(f.text_at(22, 41), " [ Timebase not answering ! ]");
+    EXPECT_EQ(f.text_at(11, 41), "Ready (Yes/Even/Odd/C/<ESC>)?");
+    EXPECT_EQ(f.text_at(14, 41), "");
+    EXPECT_EQ(f.ports.last_write(base + 4), idleSupply);
+    const auto lines = f.ports.log_text(false);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "out 286 0f");  // the last write of the reset: routing idle
+  });
+  f.terminal.esc();
+  verify_command(f.e);
+  EXPECT_EQ(f.terminal.beeps(), 1);
+}
+
+TEST(OperationFrame, AbortInTheMiddleOfAPassIsLeftToTheTopLevel) {
+  EprogFixture f;
+  f.choose_type("Intel", "2716");
+  f.driver.set_skip_waits(true);
+  f.ports.set_read_script([](uint16_t, uint64_t) -> uint8_t {
+    request_abort(2);
+    return 0xff;
+  });
+  f.terminal.key('Y').esc();
+  EXPECT_THROW(verify_command(f.e), ProgramAbort);
+  clear_abort();
 }
 
 }  // namespace
