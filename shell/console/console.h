@@ -72,6 +72,7 @@ class Console {
   void put_tab();
   void put_stdout_bytes(const char* text, size_t length);
   void maybe_present();
+  void present_if_due();
 
   Terminal& terminal_;
   TextScreen screen_;

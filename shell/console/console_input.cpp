@@ -40,8 +40,9 @@ int Console::fold_upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : 
 
 int Console::wait_any_key() { return get_key(); }
 
+// Listings ask after every line; drawing each time would cost more than the listing itself.
 bool Console::key_waiting() {
-  flush();
+  present_if_due();
   return terminal_.key_waiting();
 }
 

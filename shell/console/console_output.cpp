@@ -176,6 +176,10 @@ void Console::show_status_field(int row, int col, const char* text) {
 
 void Console::maybe_present() {
   if (++outputSincePresent_ < outputsPerClockLook) return;
+  present_if_due();
+}
+
+void Console::present_if_due() {
   outputSincePresent_ = 0;
   const int64_t now = now_ns();
   if (now - lastPresentNs_ < presentInterval_ns) return;
