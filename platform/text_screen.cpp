@@ -56,6 +56,7 @@ void append_utf8(std::string& out, char32_t cp) {
 }  // namespace
 
 void TextScreen::set_cursor(int row, int col) {
+  if (row < 0 || row >= rows || col < 0 || col >= cols) ++offScreenPositions_;
   cursorRow_ = std::clamp(row, 0, rows - 1);
   cursorCol_ = std::clamp(col, 0, cols - 1);
   touch();

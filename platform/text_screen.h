@@ -20,8 +20,10 @@ class TextScreen {
 
   int cursor_row() const { return cursorRow_; }
   int cursor_col() const { return cursorCol_; }
-  // A position off the screen is taken to its nearest edge.
+  // A position off the screen is taken to its nearest edge, and counted: no screen of the programs
+  // asks for one, so the count shows a layout fault that the clamping would otherwise hide.
   void set_cursor(int row, int col);
+  uint64_t off_screen_positions() const { return offScreenPositions_; }
 
   // Blanks the rectangle (both ends included) with attribute 07h; the cursor stays.
   void blank(int top, int left, int bottom, int right);
@@ -41,6 +43,7 @@ class TextScreen {
   int cursorRow_ = 0;
   int cursorCol_ = 0;
   uint64_t generation_ = 0;
+  uint64_t offScreenPositions_ = 0;
 };
 
 // The Unicode character that code page 437 shows for a byte (box drawing, accents, symbols).

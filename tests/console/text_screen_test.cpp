@@ -55,9 +55,12 @@ TEST(TextScreenRows, ScrollBlankAndCursorChangesAreCounted) {
   EXPECT_EQ(s.at(24, 0).ch, ' ');
   EXPECT_EQ(s.at(24, 0).attr, 0x07);
   g = s.generation();
+  s.set_cursor(24, 79);
+  EXPECT_EQ(s.off_screen_positions(), 0u);
   s.set_cursor(30, -2);
   EXPECT_GT(s.generation(), g);
   EXPECT_EQ(s.cursor_row(), 24);
   EXPECT_EQ(s.cursor_col(), 0);
+  EXPECT_EQ(s.off_screen_positions(), 1u);
 }
 }  // namespace
