@@ -1,0 +1,85 @@
+#pragma once
+// One eprog's records on a scripted terminal, with a real memory buffer and a driver over a card
+// that answers nothing (the buffer tools never reach the adapter), run in a folder of its own so
+// that typed file names stay short.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "adapter/adapter_driver.h"
+#include "platform/abort.h"
+#include "platform/none_ports.h"
+#include "platform/scripted_terminal.h"
+#include "shell/eprog.h"
+#include "support/temp_dir.h"
+
+// The current folder for as long as it lives.
+class InFolder {
+ public:
+  explicit InFolder(const std::string& path) {
+    char here[4096];
+    old_ = getcwd(here, sizeof here) ? here : "/";
+    if (chdir(path.c_str()) != 0) old_.clear();
+  }
+  ~InFolder() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0) return;
+  }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::string old_;
+};
+
+struct BufferRig {
+  TempDir dir;
+  InFolder inFolder{dir.path()};
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  NonePorts ports;
+  AdapterDriver driver{ports};
+  Eprog e{console, driver};
+  MemoryBufferOwner owner{e.buffer};
+
+  // sizeIndex 0: 64 KiB, 1: 128 KiB.
+  explicit BufferRig(uint16_t sizeIndex = 0) {
+    std::string error;
+    allocate_memory_buffer(e.buffer, sizeIndex, error);
+  }
+
+  void fill(uint8_t value) { std::memset(e.buffer.lowHalf, value, e.buffer.sizeBytes); }
+  uint8_t at(uint32_t address) { return e.buffer.buffer_at(address); }
+
+  // Runs a command over the keys queued so far; true when it returned by itself rather than
+  // running out of keys.
+  template <typename Command>
+  bool run(Command command) {
+    try {
+      command(e);
+      return true;
+    } catch (const ProgramAbort&) {
+      return false;
+    }
+  }
+
+  std::string row(int r, int col = 0, int width = 80) const {
+    return console.screen().row_bytes(r).substr(size_t(col), size_t(width));
+  }
+};
+
+// The rows of a screen as text, trailing blanks cut.
+inline std::vector<std::string> screen_rows(const TextScreen& s) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < TextScreen::rows; ++r) {
+    std::string text = s.row_bytes(r);
+    text.erase(text.find_last_not_of(' ') + 1);
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+inline std::string text_at(const TextScreen& s, int row, int col, size_t width) {
+  return s.row_bytes(row).substr(size_t(col), width);
+}

@@ -1,0 +1,237 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "buffer/buffer_commands.h"
+#include "buffer_rig.h"
+
+namespace {
+
+std::string pattern_bytes(size_t n) {
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; ++i) bytes[i] = char((i * 7 + 1) % 251);  // never FFh
+  return bytes;
+}
+
+// LOAD -------------------------------------------------------------------------------------------
+
+struct LoadCase {
+  const char* label;
+  uint16_t sizeIndex;
+  size_t fileBytes;
+  const char* typedStart;
+  uint32_t start;
+};
+
+TEST(Load, StoresWholeRecordsPaddedWithFfAndLeavesTheRest) {
+  const LoadCase cases[] = {
+      {"100 bytes at 0", 0, 100, "0", 0},
+      {"256 bytes at 0", 0, 256, "0", 0},
+      {"empty file at 200", 0, 0, "200", 0x200},
+      {"longer than the buffer", 0, 70000, "0", 0},
+      {"at FFC0 in 64K", 0, 100, "FFC0", 0xffc0},
+      {"at 10000 in 128K", 1, 300, "10000", 0x10000},
+      {"a letter after the digit", 0, 10, "1g", 1},
+  };
+  for (const LoadCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    BufferRig rig(c.sizeIndex);
+    rig.fill(0x00);
+    const std::string image = pattern_bytes(c.fileBytes);
+    rig.dir.write("img.bin", image);
+    rig.terminal.keys("img.bin\r").keys(c.typedStart).enter().then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 11, 41, 4), "Ok !");
+      EXPECT_EQ(text_at(s, 14, 43, 29), "Press any key to continue.   ");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(load_buffer_command));
+
+    const uint32_t size = rig.e.buffer.sizeBytes;
+    const uint32_t dataEnd = std::min<uint64_t>(size, c.start + c.fileBytes);
+    const uint32_t recordsEnd = std::min<uint64_t>(size, c.start + (c.fileBytes / 128 + 1) * 128);
+    for (uint32_t a = 0; a < size; ++a) {
+      const uint8_t want = a < c.start ? 0x00 : a < dataEnd ? uint8_t(image[a - c.start]) : a < recordsEnd ? 0xff : 0x00;
+      ASSERT_EQ(rig.at(a), want) << std::hex << "address " << a;
+    }
+    EXPECT_EQ(rig.terminal.beeps(), 1);
+  }
+}
+
+TEST(Load, StartingAddressOutOfRangeIsAskedAgain) {
+  struct Refusal {
+    uint16_t sizeIndex;
+    const char* typed;
+  };
+  for (const Refusal& c : {Refusal{0, "10000"}, Refusal{1, "20000"}, Refusal{0, "g1"}}) {
+    SCOPED_TRACE(c.typed);
+    BufferRig rig(c.sizeIndex);
+    rig.dir.write("img.bin", "x");
+    // The message stands through the pause; then the address is asked afresh, the name kept.
+    rig.terminal.keys("img.bin\r").keys(c.typed).enter().then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 8, 41, 31), "Enter buffer starting address :");
+      EXPECT_EQ(text_at(s, 7, 41, 7), "img.bin");
+      EXPECT_EQ(s.cursor_row(), 9);
+    });
+    rig.terminal.esc();
+    ASSERT_TRUE(rig.run(load_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    EXPECT_GE(rig.terminal.paused_ms(), 200);
+    EXPECT_EQ(rig.at(0), 0xff);
+  }
+}
+
+TEST(Load, MissingFileAndFolderAreNotFoundAndChangeNothing) {
+  for (const char* name : {"nothing.bin", "sub", "sub/"}) {
+    SCOPED_TRACE(name);
+    BufferRig rig;
+    std::filesystem::create_directory(rig.dir.file("sub"));
+    rig.terminal.keys(name).keys("\r0\r").then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 11, 41, 16), "FILE NOT FOUND !");
+      EXPECT_EQ(text_at(s, 14, 43, 28), "Press any key to continue.  ");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(load_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    for (uint32_t a = 0; a < 0x100; ++a) ASSERT_EQ(rig.at(a), 0xff);
+  }
+}
+
+TEST(Load, PromptsAndTheirLayout) {
+  BufferRig rig;
+  rig.terminal.then([](const TextScreen& s) {
+    EXPECT_EQ(text_at(s, 4, 45, 8), "  LOAD :");
+    EXPECT_EQ(text_at(s, 6, 41, 30), "Enter file name to be loaded :");
+    EXPECT_EQ(text_at(s, 10, 41, 25), " <ESC> back to main menu.");
+    EXPECT_EQ(s.at(17, 40).ch, 0xc0);  // the short panel's bottom-left corner
+  });
+  rig.terminal.enter().keys("a.bin\r").then([](const TextScreen& s) {
+    EXPECT_EQ(text_at(s, 8, 41, 31), "Enter buffer starting address :");
+    EXPECT_EQ(text_at(s, 10, 41, 25), std::string(25, ' '));
+    EXPECT_EQ(s.cursor_row(), 9);
+  });
+  rig.terminal.enter().esc().then([](const TextScreen& s) { EXPECT_EQ(text_at(s, 6, 41, 30), std::string(30, ' ')); });
+  EXPECT_TRUE(rig.run(load_buffer_command));
+}
+
+// SAVE -------------------------------------------------------------------------------------------
+
+struct SaveCase {
+  uint16_t sizeIndex;
+  const char* start;
+  const char* end;
+  uint32_t startValue;
+  size_t fileBytes;
+};
+
+TEST(Save, WritesRecordsWhileTheirFirstByteIsBelowTheEnd) {
+  const SaveCase cases[] = {
+      {0, "0", "FFFF", 0, 65536},   {0, "0", "7FFF", 0, 32768},
+      {0, "100", "17F", 0x100, 128}, {0, "100", "180", 0x100, 128},
+      {0, "100", "100", 0x100, 0},   {0, "FFC0", "FFFF", 0xffc0, 64},
+      {1, "1FFC0", "1FFFF", 0x1ffc0, 64}, {1, "FFC0", "1003F", 0xffc0, 128},
+  };
+  for (const SaveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + "-" + c.end);
+    BufferRig rig(c.sizeIndex);
+    for (uint32_t a = 0; a < rig.e.buffer.sizeBytes; ++a) rig.e.buffer.buffer_at(a) = uint8_t(a ^ (a >> 8) ^ (a >> 16));
+    rig.terminal.keys("out.bin\r").keys(c.start).enter().keys(c.end).enter().then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 12, 41, 13), "Saving now...");
+      EXPECT_EQ(text_at(s, 13, 41, 4), "Ok !");
+      EXPECT_EQ(text_at(s, 16, 43, 28), "Press any key to continue.  ");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    const std::string file = rig.dir.read("out.bin");
+    ASSERT_EQ(file.size(), c.fileBytes);
+    for (size_t i = 0; i < file.size(); ++i) ASSERT_EQ(uint8_t(file[i]), rig.at(c.startValue + uint32_t(i))) << i;
+    EXPECT_EQ(rig.terminal.beeps(), 1);
+  }
+}
+
+TEST(Save, EndAddressBelowStartOrBeyondTheBufferIsARangeError) {
+  for (const char* end : {"FF", "10000", "x"}) {
+    SCOPED_TRACE(end);
+    BufferRig rig;
+    rig.terminal.keys("out.bin\r100\r").keys(end).enter().then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 10, 41, 26), "Enter buffer end address :");
+      EXPECT_EQ(text_at(s, 9, 41, 3), "100");
+      EXPECT_EQ(s.cursor_row(), 11);
+    });
+    rig.terminal.esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    EXPECT_FALSE(rig.dir.exists("out.bin"));
+  }
+}
+
+TEST(Save, AnExistingFileIsReplacedOnlyAfterYAndKeepsItsPermissions) {
+  BufferRig rig;
+  rig.dir.write("old.bin", "old contents");
+  chmod(rig.dir.file("old.bin").c_str(), 0640);
+  // N: nothing written, straight back to the name prompt.
+  rig.terminal.keys("old.bin\r0\r80\r").then([](const TextScreen& s) {
+    EXPECT_EQ(text_at(s, 14, 41, 28), "FILE EXISTED! OVERRIDE(Y/N)?");
+  });
+  rig.terminal.key('n').then([](const TextScreen& s) {
+    EXPECT_EQ(text_at(s, 6, 41, 29), "Enter file name to be saved :");
+    EXPECT_EQ(text_at(s, 13, 41, 4), "    ");
+  });
+  rig.terminal.keys("old.bin\r0\r80\ry").then([](const TextScreen& s) {
+    EXPECT_EQ(text_at(s, 14, 41, 29), "FILE EXISTED! OVERRIDE(Y/N)?y");
+    EXPECT_EQ(text_at(s, 15, 41, 4), "Ok !");
+    EXPECT_EQ(text_at(s, 16, 43, 28), "Press any key to continue.  ");
+  });
+  rig.terminal.key(' ').esc();
+  ASSERT_TRUE(rig.run(save_buffer_command));
+  EXPECT_EQ(rig.dir.read("old.bin"), std::string(128, '\xff'));
+  struct stat info {};
+  ASSERT_EQ(stat(rig.dir.file("old.bin").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.path()), {}), 1);  // no temporary left
+}
+
+TEST(Save, FailuresAreReportedInsteadOfOk) {
+  // A folder that cannot take the file: the path runs through a plain file.
+  {
+    BufferRig rig;
+    rig.dir.write("plain", "keep");
+    rig.terminal.keys("plain/x.bin\r0\r80\r").then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 13, 41, 32), "CAN NOT CREATE FILE ! NOT SAVED.");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    EXPECT_EQ(rig.dir.read("plain"), "keep");
+  }
+  // A full disk behind a device, which is written in place.
+  {
+    BufferRig rig;
+    rig.terminal.keys("/dev/full\r0\r80\rY").then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 15, 41, 29), "WRITE ERROR ! FILE NOT SAVED.");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+  }
+}
+
+TEST(Save, ReadOnlyFolderKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
+  BufferRig rig;
+  std::filesystem::create_directory(rig.dir.file("ro"));
+  rig.dir.write("ro/old.bin", "old contents");
+  chmod(rig.dir.file("ro").c_str(), 0555);
+  rig.terminal.keys("ro/old.bin\r0\r80\rY").then([](const TextScreen& s) {
+    EXPECT_EQ(text_at(s, 15, 41, 32), "CAN NOT CREATE FILE ! NOT SAVED.");
+  });
+  rig.terminal.key(' ').esc();
+  const bool returned = rig.run(save_buffer_command);
+  chmod(rig.dir.file("ro").c_str(), 0755);
+  ASSERT_TRUE(returned);
+  EXPECT_EQ(rig.dir.read("ro/old.bin"), "old contents");
+}
+
+}  // namespace
