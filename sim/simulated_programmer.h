@@ -1,0 +1,77 @@
+#pragma once
+// The simulated programmer behind PortIo: the adapter card at its jumper's I/O base, cabled to
+// eight sockets with chips in them. The driver sees only port_out and port_in; the shell tells the
+// programmer the current selection through set_selection (what chips the operator put in), which
+// the driver never sees.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/selection.h"
+#include "platform/port_io.h"
+#include "sim/adapter_card.h"
+#include "sim/sim_clock.h"
+#include "sim/sim_config.h"
+#include "sim/sockets.h"
+#include "sim/wiring.h"
+
+struct SimCounters {
+  uint64_t portWrites = 0;
+  uint64_t portReads = 0;
+  uint64_t timebaseJumps = 0;  // polls that jumped the clock to the next timebase edge
+  uint64_t accesses() const { return portWrites + portReads; }
+};
+
+class SimulatedProgrammer : public PortIo {
+ public:
+  explicit SimulatedProgrammer(const SimOptions& options = {});
+  ~SimulatedProgrammer() override;
+
+  void port_out(uint16_t port, uint8_t value) override;
+  uint8_t port_in(uint16_t port) override;
+  void hold_ns(uint64_t duration_ns) override { clock_.advance(duration_ns); }
+  uint64_t clock_ns() override { return clock_.now_ns(); }
+
+  // Chips of the selected type in every socket (the type's own Vpp and algorithm rate them);
+  // without a chosen type the sockets stay as they are.
+  void set_selection(const Selection& selection);
+  // Puts chips of a family with the given ratings in (as set_selection does for a type).
+  void insert_chips(int family, uint16_t vppIndex, uint16_t algorithm);
+  // Puts one given chip in a socket (0-7), or empties it with nullptr.
+  void insert_chip(int socket, std::unique_ptr<SimChip> chip);
+  void save() { bank_.save(); }
+
+  // What a user should read: bad lines of sockets.conf, images that could not be read.
+  const std::vector<std::string>& messages() const { return messages_; }
+
+  // Inspection.
+  const SimCounters& counters() const { return counters_; }
+  const AdapterCard& card() const { return card_; }
+  SimChip* chip(int socket) const { return bank_.chip(socket); }
+  const SocketPins& pins(int socket) const { return pins_[socket]; }
+  uint16_t vpp_mv() const { return card_.lines().vpp_mv; }
+  uint16_t vcc_mv() const { return card_.lines().vcc_mv; }
+  uint16_t position_mv(int socket, int position) const { return pins_[socket].mv(position); }
+  // What a socket position is connected to now ("Vpp supply", "address (base+2)", ...).
+  const char* position_carries(int position) const { return SocketWiring::carrier(position, card_.lines()); }
+  std::string file_name(int socket) const;
+
+ private:
+  void update_sockets();
+  uint8_t read_data_bus();
+  uint8_t status_inputs() const;
+
+  SimClock clock_;
+  AdapterCard card_;
+  SocketWiring wiring_;
+  std::vector<std::string> messages_;
+  SimConfig config_;
+  SocketBank bank_;
+  SocketPins pins_[socketCount];
+  uint16_t base_;
+  uint8_t floating_;
+  SimCounters counters_{};
+  bool lastWasStatusRead_ = false;
+  uint8_t lastStatus_ = 0;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The eight sockets' chips and where they live between runs. By default every socket holds a
+// chip of the selected type, as if the operator had put the right parts in; sockets.conf may
+// leave a socket empty, put a chip with an image in it, or give its chip a fault. A chip's cells
+// are kept in the simulation folder, one file per socket and family ("socket3-02-2764.bin", a
+// plain byte image), so that what was programmed reads back in the next run; a chip ruined by
+// an over-voltage leaves a marker beside it ("socket3-02-2764.damaged"). Delete the files to put
+// fresh chips in.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/chip.h"
+#include "sim/sim_config.h"
+
+class SocketBank {
+ public:
+  SocketBank(std::string dir, const SimConfig& config, std::vector<std::string>& messages);
+  ~SocketBank();
+
+  // Puts chips of the family, rated for vppIndex and algorithm, in every socket that sockets.conf
+  // does not leave empty; the chips they replace are saved first. family -1: every socket empty.
+  void fill(int family, uint16_t vppIndex, uint16_t algorithm);
+  // Puts a given chip in a socket (tests); nullptr empties it. The chip is not saved.
+  void insert(int socket, std::unique_ptr<SimChip> chip);
+
+  SimChip* chip(int socket) const { return chips_[socket].get(); }
+  int family() const { return family_; }
+  // Writes every chip whose cells changed, each through a temporary file and a rename.
+  void save();
+
+  std::string file_name(int socket, int family) const;
+
+ private:
+  void load(int socket, SimChip& chip);
+  void save_chip(int socket);
+
+  std::string dir_;
+  SocketSetup setup_[socketCount];
+  std::vector<std::string>& messages_;
+  std::unique_ptr<SimChip> chips_[socketCount];
+  bool persist_[socketCount] = {};
+  int family_ = -1;
+  uint16_t vppIndex_ = 0;
+  uint16_t algorithm_ = 0;
+};

@@ -1,0 +1,113 @@
+#pragma once
+// The card's schematic in words: which card line reaches each of the 32 positions of a socket.
+//
+// The programmer's sockets are 32-pin ZIF sockets. Their pin drivers carry the names that the pin
+// test prints: "pin 1" to "pin 28" are the positions of a 28-pin part placed at the bottom of the
+// socket (name n = position n + 2), and the four top corners are "pin 30" (position 1, the Vpp
+// supply output), "pin 29" (position 2), "pin 31" and "pin 32". A 24-pin part sits at the bottom
+// too (its pin n on position n + 4, that is on "pin n+2"), a JEDEC 32-pin part fills the socket.
+// So the 28-pin pin-out decides the names and the 1-Mbit parts reach their extra pins A16, PGM,
+// Vpp and Vcc through the corners.
+#include <cstdint>
+
+inline constexpr int socketPositions = 32;
+inline constexpr int socketCount = 8;
+
+inline constexpr uint32_t position_bit(int position) { return 1u << (position - 1); }
+
+// Where a chip pin lands: a part is placed at the bottom of the socket.
+inline constexpr int socket_position(int pinCount, int pin) { return pin + (socketPositions - pinCount) / 2; }
+
+enum class LineSource : uint8_t {
+  ground,
+  dataBit,                 // base+0 bit n: the data bus, driven by the card while port A is an output
+  addressLowBit,           // base+1 bit n
+  addressHighBit,          // base+2 bit n
+  addressHighBitInverted,  // base+2 bit n through an inverter
+  supplyLineBit,           // base+4 bit n: the logic lines "pin 29", "pin 22" and "pin 31"
+  selectLine,              // base+5 bit k: the select line of socket k+1
+  vppSupply,               // the programming-voltage supply output
+  vccSupply,               // the chip supply output
+};
+
+// One position of the socket. A position behind a routing switch of base+6 carries `routed` while
+// that bit of base+6 is at routedLevel, and its logic line (source, bit) otherwise.
+struct PositionWiring {
+  uint8_t position;
+  const char* name;  // as the pin test prints it
+  LineSource source;
+  uint8_t bit;
+  int8_t routingBit;  // -1: no switch
+  uint8_t routedLevel;
+  LineSource routed;
+};
+
+extern const PositionWiring socketWiring[socketPositions];
+
+// What the card puts on its output lines: the 8255 outputs (or their pull-ups while a port is an
+// input) and the two supplies.
+struct CardLines {
+  uint8_t data = 0xff;
+  bool dataDriven = false;
+  uint8_t addressLow = 0xff;
+  uint8_t addressHigh = 0xff;
+  uint8_t supplyLines = 0xff;
+  uint8_t select = 0xff;
+  uint8_t routing = 0x0f;
+  uint16_t vpp_mv = 0;
+  uint16_t vcc_mv = 0;
+};
+
+// The levels on the 32 positions of one socket, as a chip sees them.
+struct SocketPins {
+  static constexpr uint16_t logicHigh_mv = 4'500;
+  static constexpr uint16_t logicThreshold_mv = 2'000;
+
+  uint32_t high = 0;          // positions at a logic high
+  uint32_t vppPositions = 0;  // positions that carry the Vpp supply output
+  uint32_t vccPositions = 0;  // positions that carry the Vcc supply output
+  uint16_t vpp_mv = 0;
+  uint16_t vcc_mv = 0;
+
+  bool is_high(int position) const { return position != 0 && (high & position_bit(position)) != 0; }
+  uint16_t mv(int position) const {
+    if (position == 0) return 0;
+    const uint32_t b = position_bit(position);
+    if (vppPositions & b) return vpp_mv;
+    if (vccPositions & b) return vcc_mv;
+    return (high & b) ? logicHigh_mv : 0;
+  }
+  bool operator==(const SocketPins&) const = default;
+};
+
+// The table compiled into lookups, so that a register write costs a handful of table reads.
+class SocketWiring {
+ public:
+  SocketWiring();
+
+  // Every position but the select line, which differs from socket to socket. floatingValue is the
+  // level that data lines take while nothing drives them.
+  SocketPins common_pins(const CardLines& lines, uint8_t floatingValue) const;
+  SocketPins socket_pins(const SocketPins& common, const CardLines& lines, int socket) const {
+    SocketPins p = common;
+    if (lines.select & (1u << socket)) p.high |= selectPositions_;
+    return p;
+  }
+
+  uint32_t data_positions() const { return dataPositions_; }
+  // The byte on the data bus from position levels.
+  uint8_t data_byte(uint32_t positionsHigh) const;
+  // Human-readable description of what position carries under the given lines.
+  static const char* carrier(int position, const CardLines& lines);
+
+ private:
+  uint32_t fromData_[256] = {};
+  uint32_t fromAddressLow_[256] = {};
+  uint32_t fromAddressHigh_[256] = {};
+  uint32_t fromSupplyLines_[8] = {};
+  uint32_t vppRouted_[16] = {};
+  uint32_t vccRouted_[16] = {};
+  uint32_t dataPositions_ = 0;
+  uint32_t selectPositions_ = 0;
+  uint8_t dataPositionOfBit_[8] = {};
+};
