@@ -4,13 +4,23 @@
 #include "platform/none_ports.h"
 #include "platform/trace_ports.h"
 #include "shell/settings_files.h"
+#include "sim/simulated_programmer.h"
 
 bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBackend& backend, std::string& error) {
   const char* chosen = env("EPROG_ADAPTER");
   const std::string name = chosen && *chosen ? chosen : "sim";
   const uint16_t base = read_io_base(dataDir);
 
-  if (name == "none") {
+  if (name == "sim") {
+    SimOptions options = sim_options_from_environment();
+    // The simulated card sits at whatever base SETUP.DAT names, as if its jumper matched.
+    options.ioBase = base;
+    auto sim = std::make_unique<SimulatedProgrammer>(options);
+    SimulatedProgrammer* programmer = sim.get();
+    backend.notes = programmer->messages();
+    backend.selectionHook = [programmer](const Selection& s) { programmer->set_selection(s); };
+    backend.device = std::move(sim);
+  } else if (name == "none") {
     backend.device = std::make_unique<NonePorts>();
   } else if (name == "io") {
 #ifdef EPROG_HAVE_IO_PORTS

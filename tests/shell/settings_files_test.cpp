@@ -111,8 +111,10 @@ TEST(SelectionFile, LinesAndTypeRules) {
       {"Intel\n\n", "", true},                               // an empty type line still counts as selected
       {"Intel\nNOT-A-CHIP\n", "NOT-A-CHIP", true},           // unknown types keep their text
       {"Intel\n 123456789012345678901234\n", " 123456789012345678", true},  // cut to 19 characters
-      {"", " ", false},
-      {"\x1a" "Intel\n27256\n", " ", false},                 // Ctrl-Z ends the file at once
+      {" \r\n \r\n", " ", false},
+      // A file that exists but holds no lines still gives a type line, an empty one.
+      {"", "", true},
+      {"\x1a" "Intel\n27256\n", "", true},                   // Ctrl-Z ends the file at once
   };
   for (const Case& c : cases) {
     Selection s;

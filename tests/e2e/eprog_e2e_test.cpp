@@ -1,0 +1,76 @@
+// eprog in a real terminal: tmux at 80x25, keys sent as a user types them, the screen read back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
+namespace {
+
+struct EprogSession {
+  TempDir dir;
+  TempDir simDir;
+  TmuxSession tmux;
+  explicit EprogSession(TmuxSession::Env env = {})
+      : tmux(EPROG_BINARY, dir.path(), with_sim_dir(std::move(env), simDir.path())) {}
+
+  static TmuxSession::Env with_sim_dir(TmuxSession::Env env, const std::string& simDir) {
+    env.push_back({"EPROG_SIM_DIR", simDir});
+    return env;
+  }
+};
+
+TEST(EprogInATerminal, FirstStartThenIntel27256OneSocketAndQuit) {
+  EprogSession s;
+  ASSERT_TRUE(s.tmux.started());
+  ASSERT_TRUE(s.tmux.wait_for("SELECT WHICH NUMBER ?")) << s.tmux.screen_text();
+  auto lines = s.tmux.capture();
+  EXPECT_EQ(lines[0].substr(0, 34), "ZEL     E(E)PROM PROGRAMMER   V1.0");
+  EXPECT_NE(lines[0].find("* MFG.:             * ZIP.: 1"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[3].find("MAIN MENU :"), std::string::npos);
+  EXPECT_EQ(lines[17].substr(0, 36), "  C. COMPARE       D. DISPLAY & EDIT");
+  EXPECT_EQ(s.tmux.cursor(), std::make_pair(20, 21));
+
+  s.tmux.send_keys("M");
+  ASSERT_TRUE(s.tmux.wait_for("MANUFACTURER :")) << s.tmux.screen_text();
+  s.tmux.send_keys("6");
+  ASSERT_TRUE(s.tmux.wait_for("* MFG.: Intel")) << s.tmux.screen_text();
+  s.tmux.send_keys(" ");
+  ASSERT_TRUE(s.tmux.wait_for("TYPE :")) << s.tmux.screen_text();
+  s.tmux.send_keys("G");
+  ASSERT_TRUE(s.tmux.wait_for("*PROG.: intelligent")) << s.tmux.screen_text();
+  s.tmux.send_key("Escape");
+  ASSERT_TRUE(s.tmux.wait_for("SELECT WHICH NUMBER ?")) << s.tmux.screen_text();
+  s.tmux.send_keys("5");
+  ASSERT_TRUE(s.tmux.wait_for("GANG SIZE :")) << s.tmux.screen_text();
+  s.tmux.send_keys("1");
+  ASSERT_TRUE(s.tmux.wait_for("* ZIP.: 1 socket")) << s.tmux.screen_text();
+  s.tmux.send_key("Escape");
+  ASSERT_TRUE(s.tmux.wait_for("SELECT WHICH NUMBER ?")) << s.tmux.screen_text();
+  s.tmux.send_keys("Q");
+  ASSERT_TRUE(s.tmux.wait_exit()) << s.tmux.screen_text();
+  EXPECT_EQ(s.tmux.exit_status(), 0);
+  EXPECT_EQ(s.dir.read("epp.dat"),
+            "Intel\r\n27256\r\n27256\r\n12.5V\r\n1 socket\r\nintelligent\r\n6.0V\r\n64K\r\n\x1a");
+}
+
+TEST(EprogInATerminal, NoCardOffersDemonstrationMode) {
+  EprogSession s(TmuxSession::Env{{"EPROG_ADAPTER", "none"}});
+  ASSERT_TRUE(s.tmux.wait_for("Press Q to quit or <CR> to DEMO only .....")) << s.tmux.screen_text();
+  EXPECT_NE(s.tmux.capture()[5].find("***   Error identification !   ***"), std::string::npos);
+  s.tmux.send_key("Enter");
+  ASSERT_TRUE(s.tmux.wait_for("SELECT WHICH NUMBER ?")) << s.tmux.screen_text();
+  s.tmux.send_keys("q");
+  ASSERT_TRUE(s.tmux.wait_exit()) << s.tmux.screen_text();
+  EXPECT_TRUE(s.dir.exists("epp.dat"));
+}
+
+TEST(EprogInATerminal, UnknownBackendIsRefusedBeforeTheScreenStarts) {
+  EprogSession s(TmuxSession::Env{{"EPROG_ADAPTER", "parallel"}});
+  ASSERT_TRUE(s.tmux.wait_exit()) << s.tmux.screen_text();
+  EXPECT_NE(s.tmux.exit_status(), 0);
+  EXPECT_FALSE(s.dir.exists("epp.dat"));
+}
+
+}  // namespace
