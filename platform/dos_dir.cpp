@@ -96,11 +96,12 @@ bool fits_8_3(const std::string& name, std::string& base, std::string& ext) {
 std::string name_column(const DirEntry& entry) {
   std::string base;
   std::string ext;
-  std::string field = entry.name;
   if (entry.name != "." && entry.name != ".." && fits_8_3(entry.name, base, ext)) {
     base.resize(8, ' ');
-    field = base + " " + ext;
+    ext.resize(3, ' ');
+    return base + " " + ext;
   }
+  std::string field = entry.name;
   if (field.size() < nameField)
     field.resize(nameField, ' ');
   else

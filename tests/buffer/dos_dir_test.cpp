@@ -1,0 +1,176 @@
+#include "platform/dos_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "buffer/buffer_commands.h"
+#include "buffer_rig.h"
+
+namespace {
+
+struct Listing {
+  std::vector<std::string> lines;
+  int waits = 0;
+};
+
+Listing list(const std::string& text, int page_lines = dirPageLines) {
+  Listing result;
+  std::string pending;
+  const DirOutput out{
+      [&](const std::string& t) {
+        pending += t;
+        for (size_t nl; (nl = pending.find('\n')) != std::string::npos; pending.erase(0, nl + 1))
+          result.lines.push_back(pending.substr(0, nl));
+      },
+      [&]() { ++result.waits; },
+  };
+  dos_dir(text, out, page_lines);
+  if (!pending.empty()) result.lines.push_back(pending);
+  return result;
+}
+
+// The names column of the entry lines (between the header and the closing lines).
+std::vector<std::string> names(const Listing& l) {
+  std::vector<std::string> shown;
+  for (size_t i = 3; i + 2 < l.lines.size(); ++i) shown.push_back(l.lines[i].substr(0, 12));
+  return shown;
+}
+
+class DosDir : public ::testing::Test {
+ protected:
+  DosDir() {
+    dir.write("a.bin", std::string(100, 'a'));
+    dir.write("B.BIN", "bbb");
+    dir.write("readme.txt", "r");
+    dir.write("longer_name.image", "l");
+    std::filesystem::create_directory(dir.file("sub"));
+    dir.write("sub/inner.hex", "12345");
+    char real[PATH_MAX];
+    here = realpath(dir.path().c_str(), real);
+  }
+  TempDir dir;
+  InFolder inFolder{dir.path()};
+  std::string here;
+};
+
+TEST_F(DosDir, ListsTheCurrentFolderInDosColumns) {
+  const Listing l = list("");
+  ASSERT_EQ(l.lines.size(), 3u + 7u + 2u);
+  EXPECT_EQ(l.lines[0], "");
+  EXPECT_EQ(l.lines[1], " Directory of " + here);
+  EXPECT_EQ(l.lines[2], "");
+  EXPECT_EQ(l.lines[3].substr(0, 23), ".            <DIR>     ");
+  EXPECT_EQ(l.lines[4].substr(0, 23), "..           <DIR>     ");
+  EXPECT_EQ(l.lines[5].substr(0, 23), "a        bin       100 ");
+  EXPECT_EQ(l.lines[6].substr(0, 23), "B        BIN         3 ");
+  EXPECT_EQ(l.lines[7].substr(0, 29), "longer_name.image          1 ");
+  EXPECT_EQ(l.lines[8].substr(0, 23), "readme   txt         1 ");
+  EXPECT_EQ(l.lines[9].substr(0, 23), "sub          <DIR>     ");
+  // Date and time as DOS shows them: mm-dd-yy, then the hour and a or p.
+  EXPECT_EQ(l.lines[5].size(), 39u);
+  EXPECT_EQ(l.lines[5][25], '-');
+  EXPECT_TRUE(l.lines[5].back() == 'a' || l.lines[5].back() == 'p');
+  EXPECT_EQ(l.lines[10], "        7 File(s)            105 bytes");
+  EXPECT_NE(l.lines[11].find(" bytes free"), std::string::npos);
+}
+
+TEST_F(DosDir, WildcardsIgnoreCaseAndANameWithoutDotTakesAnyExtension) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"*.BIN", {"a        bin", "B        BIN"}},
+      {"?.bin", {"a        bin", "B        BIN"}},
+      {"read*", {"readme   txt"}},
+      {"README", {"readme   txt"}},
+      {"sub", {".           ", "..          ", "inner    hex"}},
+      {"sub/*.HEX", {"inner    hex"}},
+      {"./sub/", {".           ", "..          ", "inner    hex"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(names(list(c.text)), c.shown);
+  }
+  EXPECT_EQ(list("sub").lines[1], " Directory of " + here + "/sub");
+}
+
+TEST_F(DosDir, AnswersWithDosMessages) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"A:", {"Invalid drive specification"}},
+      {"c:*.bin", {"Invalid drive specification"}},
+      {"/X", {"Invalid switch - /X"}},
+      {"a.bin b.bin", {"Too many parameters - b.bin"}},
+      {"nope/*.bin", {"Path not found"}},
+      {"nope/", {"Path not found"}},
+      {"*.zip", {"", " Directory of " + here, "", "File not found"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(list(c.text).lines, c.lines);
+  }
+}
+
+TEST_F(DosDir, WideListsSeveralNamesPerLine) {
+  const Listing l = list("/w");
+  ASSERT_EQ(l.lines.size(), 3u + 2u + 2u);
+  EXPECT_EQ(l.lines[3], "[.]             [..]            a        bin    B        BIN");
+  EXPECT_EQ(l.lines[4], "longer_name.image               readme   txt    [sub]");
+  EXPECT_EQ(list("*.bin /W").lines[3], "a        bin    B        BIN");
+}
+
+TEST_F(DosDir, PausePerScreen) {
+  const Listing l = list("/P", 4);
+  EXPECT_EQ(l.waits, 2);
+  EXPECT_EQ(l.lines[4], "Press any key to continue . . .");
+  EXPECT_EQ(l.lines[9], "Press any key to continue . . .");
+  EXPECT_EQ(list("", 4).waits, 0);
+}
+
+TEST_F(DosDir, ShellTextIsOnlyEverAFileNamePattern) {
+  for (const char* text : {"; touch x", "$(touch y)", "`touch z`", "a;touch${IFS}w", "|touch v", "&&touch u"}) {
+    SCOPED_TRACE(text);
+    const Listing l = list(text);
+    ASSERT_FALSE(l.lines.empty());
+    const std::string& last = l.lines.back();
+    EXPECT_TRUE(last == "File not found" || last.rfind("Too many parameters", 0) == 0 || last == "Path not found") << last;
+  }
+  for (const char* made : {"x", "y", "z", "w", "v", "u", "y)", "z`"}) EXPECT_FALSE(dir.exists(made)) << made;
+}
+
+TEST(DirCommand, PromptsListsAndReturnsOnEsc) {
+  BufferRig rig;
+  rig.dir.write("a.bin", "x");
+  rig.terminal.then([](const TextScreen& s) {
+    const std::vector<std::string> rows = screen_rows(s);
+    EXPECT_EQ(rows[0], "DIR command format is :");
+    EXPECT_EQ(rows[1], "     [d:][path][filename][.ext][/P][/W]");
+    EXPECT_EQ(rows[2], "  or press <ESC> to return to main menu");
+    EXPECT_EQ(rows[3], "");
+    EXPECT_EQ(rows[4], "-");
+  });
+  rig.terminal.keys("*.BIN\r").then([](const TextScreen& s) {
+    const std::vector<std::string> rows = screen_rows(s);
+    EXPECT_EQ(rows[4], "-*.BIN");
+    EXPECT_EQ(rows[8].substr(0, 23), "a        bin         1 ");
+    EXPECT_EQ(rows[9], "        1 File(s)              1 bytes");
+    EXPECT_EQ(rows[12], "-");
+  });
+  rig.terminal.keys(std::string(64, 'q')).then([](const TextScreen& s) {
+    EXPECT_EQ(screen_rows(s)[12], "-" + std::string(63, 'q').substr(0, 79));
+  });
+  rig.terminal.esc();
+  EXPECT_TRUE(rig.run(dir_command));
+  EXPECT_EQ(rig.terminal.beeps(), 1);
+}
+
+}  // namespace
