@@ -1,6 +1,13 @@
 // DEBUG MEMORY BUFFER: hands the live buffer to an outside tool. The buffer is a shared mapping of
-// a memory file; /proc/<pid>/fd/<fd> opens that very file for a program of the same user, so the
-// tool reads and writes the bytes this program sees, and finds them where this screen says.
+// a memory file; a path to that file is handed to the tool, which then reads and writes the very
+// bytes this program sees, at the offsets this screen shows.
+//
+// /proc/<pid>/fd/<fd> opens it for any program of the same user. After the real card's ports were
+// opened as root and root was given up, the kernel no longer lets other programs into this one's
+// /proc entries; the tool then gets the file as an inherited descriptor and opens it as
+// /dev/fd/<fd>, its own.
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <string>
@@ -14,11 +21,18 @@
 namespace {
 constexpr int keyEsc = 27;
 constexpr const char* defaultDebugger = "hexedit";
+
+std::string buffer_file_path(int fd) {
+  if (prctl(PR_GET_DUMPABLE) == 1) return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(fd);
+  return "/dev/fd/" + std::to_string(fd);
+}
 }  // namespace
 
 void debug_buffer_command(Eprog& e) {
   Console& con = e.console;
-  const std::string path = "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(e.buffer.fd);
+  const std::string path = buffer_file_path(e.buffer.fd);
+  const int fdFlags = fcntl(e.buffer.fd, F_GETFD);
+  if (fdFlags >= 0) fcntl(e.buffer.fd, F_SETFD, fdFlags & ~FD_CLOEXEC);
   con.clear_window(0, 0, 24, 79);
   con.set_cursor(0, 0);
   con.put_text("First  64K memory buffer starting address at ");

@@ -1,3 +1,4 @@
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,19 @@ TEST(DebugBuffer, ToolPatchesTheLiveBufferThroughTheShownPath) {
     EXPECT_EQ(rows[below + 1], "starting address to get the correct DS.");
     EXPECT_EQ(rows[below + 2], std::string(58, '-'));
   }
+}
+
+TEST(DebugBuffer, WithoutProcAccessTheToolOpensItsInheritedDescriptor) {
+  BufferRig rig;
+  write_tool(rig.dir, "patch", patchTool);
+  rig.e.settings.debuggerCommand = rig.dir.file("patch") + " 9";
+  prctl(PR_SET_DUMPABLE, 0);
+  const bool returned = rig.run(debug_buffer_command);
+  prctl(PR_SET_DUMPABLE, 1);
+  ASSERT_TRUE(returned);
+  const std::string path = "/dev/fd/" + std::to_string(rig.e.buffer.fd);
+  EXPECT_EQ(rig.dir.read("args.txt"), "9\n" + path + "\n");
+  EXPECT_EQ(rig.at(9), 0x5a);
 }
 
 TEST(DebugBuffer, MissingToolAsksAgainUntilEsc) {
