@@ -22,7 +22,7 @@ constexpr size_t wideSlot = 16;
 constexpr size_t wideLine = 79;   // a full 80th column would wrap on its own
 
 struct DirRequest {
-  std::string spec;
+  std::string target;  // [d:][path][filename][.ext]
   bool wide = false;
   bool pause = false;
   std::string error;
@@ -59,15 +59,15 @@ DirRequest parse_request(const std::string& text) {
           return request;
         }
       }
-    } else if (!request.spec.empty()) {
+    } else if (!request.target.empty()) {
       request.error = "Too many parameters - " + word;
       return request;
     } else {
-      request.spec = word;
+      request.target = word;
     }
   }
   // Linux has no drive letters: every one answers as a drive that is not there.
-  if (request.spec.size() >= 2 && std::isalpha(static_cast<unsigned char>(request.spec[0])) && request.spec[1] == ':')
+  if (request.target.size() >= 2 && std::isalpha(static_cast<unsigned char>(request.target[0])) && request.target[1] == ':')
     request.error = "Invalid drive specification";
   return request;
 }
@@ -190,17 +190,17 @@ void dos_dir(const std::string& text, const DirOutput& out, int page_lines) {
   }
   std::string folder = ".";
   std::string pattern = "*.*";
-  if (!request.spec.empty() && !is_folder(request.spec)) {
-    const size_t slash = request.spec.rfind('/');
+  if (!request.target.empty() && !is_folder(request.target)) {
+    const size_t slash = request.target.rfind('/');
     if (slash != std::string::npos) {
-      folder = slash == 0 ? "/" : request.spec.substr(0, slash);
-      pattern = request.spec.substr(slash + 1);
+      folder = slash == 0 ? "/" : request.target.substr(0, slash);
+      pattern = request.target.substr(slash + 1);
     } else {
-      pattern = request.spec;
+      pattern = request.target;
     }
     if (pattern.empty()) pattern = "*.*";
-  } else if (!request.spec.empty()) {
-    folder = request.spec;
+  } else if (!request.target.empty()) {
+    folder = request.target;
   }
   if (!is_folder(folder)) {
     out.write("Path not found\n");

@@ -16,7 +16,7 @@ int run_program_wait(const std::vector<std::string>& argv) {
   args.push_back(nullptr);
 
   // While the child owns the terminal, Ctrl-C and Ctrl-\ are its business: this program ignores
-  // them (as system() does) and the child gets them back at their defaults.
+  // them, as a shell waiting for a command does, and the child gets them back at their defaults.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
