@@ -1,5 +1,6 @@
 #pragma once
-// One eprog program run for tests: scripted keys, the emulated screen, a port backend, the driver
+// One eprog program run for tests: scripted keys, the emulated screen, a port backend (the recorder
+// or the simulated programmer, which is told the selection as the shell tells it), the driver
 // and the shared records, with a buffer on the heap (so the sanitizer sees every stray index) and
 // a device type chosen through the catalogue tables as the TYPE menu would.
 //
@@ -9,8 +10,10 @@
 //   verify_command(f.e);
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "adapter/adapter_driver.h"
@@ -20,6 +23,8 @@
 #include "platform/scripted_terminal.h"
 #include "shell/console/console.h"
 #include "shell/eprog.h"
+#include "sim/chip.h"
+#include "sim/simulated_programmer.h"
 
 template <typename Ports>
 struct EprogFixtureOn {
@@ -29,6 +34,9 @@ struct EprogFixtureOn {
     e.buffer.highHalf = bufferBytes == 0x20000 ? storage.data() + 0x10000 : nullptr;
     e.buffer.sizeBytes = bufferBytes;
     e.selection.bufferSize = bufferBytes == 0x20000 ? 1 : 0;
+    if constexpr (std::is_base_of_v<SimulatedProgrammer, Ports>) {
+      e.selectionHook = [this](const Selection& s) { ports.set_selection(s); };
+    }
     driver.adapter_set_ports(e.flags.ioBase);
     driver.adapter_init();
   }
@@ -67,6 +75,14 @@ struct EprogFixtureOn {
     if (e.selectionHook) e.selectionHook(s);
   }
 
+  // Simulated programmer only: a fresh chip of the selected type, with faults, in a socket (0-7).
+  SimChip& put_chip(int socket, ChipFaults faults = {}, uint32_t serial = 1) {
+    const Selection& s = e.selection;
+    ports.insert_chip(socket, make_chip(s.family, s.vpp, s.algorithm, serial + static_cast<uint32_t>(socket),
+                                        std::move(faults)));
+    return *ports.chip(socket);
+  }
+
   // The text of a row from column col up to column last, trailing blanks dropped (code page 437
   // bytes, one a column, so frame lines do not shift the columns).
   std::string text_at(int r, int col, int last = 78) const {
@@ -85,3 +101,4 @@ struct EprogFixtureOn {
 };
 
 using EprogFixture = EprogFixtureOn<RecordingPorts>;
+using SimFixture = EprogFixtureOn<SimulatedProgrammer>;
