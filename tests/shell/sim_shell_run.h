@@ -1,0 +1,74 @@
+#pragma once
+// A whole eprog run on the simulated programmer, driven by scripted keys: the selection comes
+// from an "epp.dat" written beforehand, the chips and their faults from a sockets.conf in the
+// simulation folder, and the run takes place in a folder of its own, so that LOAD finds its
+// image under a short name.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "buffer/buffer_rig.h"
+#include "platform/scripted_terminal.h"
+#include "shell/eprog_run.h"
+#include "sim/simulated_programmer.h"
+#include "support/temp_dir.h"
+
+// "epp.dat" of a type: maker, type, family, Vpp and algorithm as the catalogue lists them (the
+// simulated chips are made for that algorithm), then the gang, Vcc and the buffer size.
+inline std::string selection_file(const std::string& maker, const std::string& type, const std::string& family,
+                                  const std::string& vpp, int sockets, const std::string& algorithm,
+                                  const std::string& vcc, const std::string& buffer) {
+  const std::string gang = sockets == 1 ? "1 socket" : std::to_string(sockets) + " sockets";
+  return maker + "\r\n" + type + "\r\n" + family + "\r\n" + vpp + "\r\n" + gang + "\r\n" + algorithm + "\r\n" +
+         vcc + "\r\n" + buffer + "\r\n\x1a";
+}
+
+// Keys of LOAD: the file at buffer address 0, the key after "Ok !", then ESC back to the menu.
+inline std::string load_keys(const std::string& file) { return "2" + file + "\r0\r \x1b"; }
+
+// An image without FFh bytes, so that every address of a pass is programmed.
+inline std::vector<uint8_t> test_image(uint32_t size) {
+  std::vector<uint8_t> image(size);
+  for (uint32_t a = 0; a < size; ++a) {
+    const uint8_t v = uint8_t(0x5a ^ (a * 13) ^ (a >> 8));
+    image[a] = v == 0xff ? 0x7f : v;
+  }
+  return image;
+}
+
+struct SimShellRun {
+  TempDir dir;
+  TempDir simDir;
+  ScriptedTerminal terminal;
+  Console console{terminal};
+  EprogSettings settings;
+
+  // The selection file, the image "img.bin" and sockets.conf, before the programmer starts.
+  SimShellRun(const std::string& selection, const std::vector<uint8_t>& image, const std::string& socketsConf = "") {
+    settings.dataDir = dir.path();
+    dir.write("epp.dat", selection);
+    dir.write("img.bin", std::string(image.begin(), image.end()));
+    if (!socketsConf.empty()) simDir.write("sockets.conf", socketsConf);
+  }
+
+  SimOptions options() const {
+    SimOptions o;
+    o.dir = simDir.path();
+    return o;
+  }
+
+  // Runs eprog over the keys queued so far on the given programmer (or any PortIo in front of it).
+  EprogExit run(SimulatedProgrammer& sim, PortIo& ports) {
+    InFolder here(dir.path());
+    return run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+  }
+  EprogExit run(SimulatedProgrammer& sim) { return run(sim, sim); }
+
+  // The text of a row from column col up to column 78 (inside the panel's frame), trailing blanks
+  // dropped.
+  std::string text_at(int row, int col) const {
+    const std::string s = console.screen().row_bytes(row).substr(size_t(col), size_t(79 - col));
+    const size_t end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+  }
+};
