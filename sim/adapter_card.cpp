@@ -14,33 +14,47 @@ void Ppi8255::write_control(uint8_t value) {
 }
 
 void AdapterCard::write(unsigned offset, uint8_t value) {
+  Ppi8255& a = ppi_[0];
+  Ppi8255& b = ppi_[1];
   switch (offset) {
-    case 0: case 1: case 2: ppi_[0].latch[offset] = value; break;
-    case 3: ppi_[0].write_control(value); break;
-    case 4: case 5: case 6: ppi_[1].latch[offset - 4] = value; break;
-    case 7: ppi_[1].write_control(value); break;
+    case 0: a.latch[0] = value; lines_.data = a.lines_a(); return;
+    case 1: a.latch[1] = value; lines_.addressLow = a.lines_b(); return;
+    case 2: a.latch[2] = value; lines_.addressHigh = a.lines_c(); return;
+    case 3: a.write_control(value); update_bus_lines(); return;
+    case 4: b.latch[0] = value; update_supplies(); return;
+    case 5: b.latch[1] = value; update_select(); return;
+    case 6: b.latch[2] = value; lines_.routing = b.lines_c() & 0x0f; return;
+    case 7: b.write_control(value); update_supply_lines(); return;
     default: return;  // base+8 is an input
   }
-  update_lines();
 }
 
-void AdapterCard::update_lines() {
+void AdapterCard::update_bus_lines() {
   const Ppi8255& a = ppi_[0];
-  const Ppi8255& b = ppi_[1];
   lines_.dataDriven = !a.a_input();
   lines_.data = a.lines_a();
   lines_.addressLow = a.lines_b();
   lines_.addressHigh = a.lines_c();
-  lines_.supplyLines = b.lines_a();
-  lines_.select = b.lines_b();
-  lines_.routing = b.lines_c() & 0x0f;
+}
+
+void AdapterCard::update_supplies() {
+  lines_.supplyLines = ppi_[1].lines_a();
   lines_.vpp_mv = vppLevel_mv[(lines_.supplyLines >> 3) & 7];
   lines_.vcc_mv = vccLevel_mv[(lines_.supplyLines >> 6) & 3];
+}
 
-  // The identification counter is clocked by base+5 bit 3, with bit 2 as its enable.
+// The identification counter is clocked by base+5 bit 3, with bit 2 as its enable.
+void AdapterCard::update_select() {
+  lines_.select = ppi_[1].lines_b();
   const bool clock = lines_.select & 0x08;
   if (clock && !clockLevel_) counter_ = (lines_.select & 0x04) ? uint8_t(counter_ + 1) : 0;
   clockLevel_ = clock;
+}
+
+void AdapterCard::update_supply_lines() {
+  update_supplies();
+  update_select();
+  lines_.routing = ppi_[1].lines_c() & 0x0f;
 }
 
 uint8_t AdapterCard::read(unsigned offset, uint8_t dataBus, uint8_t statusInputs, uint8_t floatingValue) const {

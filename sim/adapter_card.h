@@ -81,7 +81,10 @@ class AdapterCard {
   uint8_t identification_answer() const { return uint8_t(((counter_ >> 4) ^ (counter_ & 0x0f) ^ 0x0a) & 0x0f); }
 
  private:
-  void update_lines();
+  void update_bus_lines();
+  void update_supplies();
+  void update_select();
+  void update_supply_lines();
 
   Ppi8255 ppi_[2];
   CardLines lines_{};

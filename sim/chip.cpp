@@ -58,7 +58,8 @@ uint8_t SimChip::output_value(uint32_t address) const {
   return v;
 }
 
-void SimChip::check_voltages(const SocketPins& p) {
+void SimChip::check_supplied_pins(const SocketPins& p) {
+  checkedSupplies_ = p;
   uint32_t supplied = (p.vppPositions | p.vccPositions) & connected_;
   while (supplied) {
     const int position = __builtin_ctz(supplied) + 1;

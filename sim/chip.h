@@ -77,8 +77,13 @@ class SimChip {
   }
   uint8_t data_in(const SocketPins& p) const;
   PinDrive data_out(uint8_t value) const { return {dataPositions_, dataTo_[value]}; }
-  // A pin above its rating ruins the part.
-  void check_voltages(const SocketPins& p);
+  // True when a supply or its routing changed since the last call; a pin above its rating then
+  // ruins the part.
+  bool supplies_changed(const SocketPins& p) {
+    if (p.same_supplies(checkedSupplies_)) return false;
+    check_supplied_pins(p);
+    return true;
+  }
   unsigned pulses_needed(uint32_t address) const;
   bool never_programs(uint32_t address) const;
   void store(uint32_t address, uint8_t value);
@@ -95,6 +100,10 @@ class SimChip {
   bool dirty_ = false;
 
  private:
+  void check_supplied_pins(const SocketPins& p);
+
+  // Nothing is supplied before the first look, so that the first call always checks.
+  SocketPins checkedSupplies_{0, 0, 0, 0xffff, 0xffff};
   uint32_t addressFrom_[4][256] = {};
   uint8_t dataFrom_[4][256] = {};
   uint32_t dataTo_[256] = {};

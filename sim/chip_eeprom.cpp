@@ -6,7 +6,8 @@ EepromChip::EepromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_
   oe_ = position_of(PinRole::oe);
   we_ = position_of(PinRole::we);
   vcc_ = position_of(PinRole::vcc);
-  watch_ = position_bit(ce_) | position_bit(oe_) | position_bit(we_) | position_bit(vcc_);
+  controlMask_ = position_bit(ce_) | position_bit(oe_) | position_bit(we_) | position_bit(vcc_);
+  watch_ = controlMask_;
   weakWrites_.assign(faults_.weak.size(), 0);
 }
 
@@ -21,9 +22,10 @@ void EepromChip::finish_write(uint64_t now_ns) {
 }
 
 void EepromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
-  check_voltages(p);
+  if (supplies_changed(p))
+    powered_ = ((p.vppPositions | p.vccPositions) & position_bit(vcc_)) && p.mv(vcc_) >= vccOperating_mv;
   finish_write(now_ns);
-  const bool powered = p.mv(vcc_) >= vccOperating_mv;
+  const bool powered = powered_;
   const bool ceLow = !p.is_high(ce_);
   const bool oeLow = !p.is_high(oe_);
   const bool weLow = !p.is_high(we_);
@@ -41,6 +43,8 @@ void EepromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
   }
   strobing_ = strobe;
   drivesBus_ = powered && ceLow && oeLow && !weLow;
+  // With CE high the part neither reads nor writes: only CE matters until it falls.
+  watch_ = ceLow ? controlMask_ : position_bit(ce_);
 }
 
 PinDrive EepromChip::drive(const SocketPins& p, uint64_t now_ns) {

@@ -23,6 +23,8 @@ class EepromChip : public SimChip {
   void finish_write(uint64_t now_ns);
 
   int ce_ = 0, oe_ = 0, we_ = 0, vcc_ = 0;
+  uint32_t controlMask_ = 0;
+  bool powered_ = false;
   bool strobing_ = false;
   uint64_t strobeStart_ns_ = 0;
   uint32_t latchedAddress_ = 0;

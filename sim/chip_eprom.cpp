@@ -18,56 +18,88 @@ EpromChip::EpromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t 
     const PinRole r = spec.pins[pin - 1];
     if (is_address(r) || is_data(r)) addressDataMask_ |= position_bit(socket_position(spec.pinCount, pin));
   }
+  const auto bit = [](int position) { return position ? position_bit(position) : 0u; };
+  ceBit_ = bit(ce_), oeBit_ = bit(oe_), pgmBit_ = bit(pgm_), vppBit_ = bit(vpp_), vccBit_ = bit(vcc_);
+  ceWatch_ = ceBit_ | vppBit_;
+  vppProgramming_mv_ = ratings.vpp_mv ? ratings.vppMin_mv : 0xffff;
   watch_ = controlMask_;
+  build_mode_table();
 }
 
-void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
-  check_voltages(p);
-  const bool powered = p.mv(vcc_) >= vccOperating_mv;
-  const uint16_t vpp = p.mv(vpp_);
-  const bool vppUp = vpp > 6'000;
-  const bool vppProgramming = ratings_.vpp_mv != 0 && vpp >= ratings_.vppMin_mv;
-  const bool ceLow = !p.is_high(ce_);
-  const bool oeLow = !p.is_high(oe_);
-  const bool pgmLow = pgm_ && !p.is_high(pgm_);
+namespace {
+constexpr uint8_t outputsOn = 1, programOn = 2, deselected = 4;
+// The pin levels that decide the mode, as an index into the mode table.
+constexpr unsigned ceHigh = 1, oeHigh = 2, pgmHigh = 4, powered = 8, vppUp = 16, vppProgramming = 32;
 
+// One line of the datasheet mode table: what the part does at these levels.
+uint8_t decode_mode(ModeTable modes, bool readNeedsPgmHigh, unsigned key) {
+  const bool ceLow = !(key & ceHigh), oeLow = !(key & oeHigh), pgmLow = !(key & pgmHigh);
+  const bool up = key & vppUp, programming = key & vppProgramming;
   bool outputs = false, program = false;
-  switch (spec_.modes) {
+  switch (modes) {
     case ModeTable::cePgmHigh:
       outputs = ceLow && oeLow;
-      program = vppProgramming && !ceLow && !oeLow;
+      program = programming && !ceLow && !oeLow;
       break;
     case ModeTable::oeVpp:
       // One pin: below the logic threshold it enables the outputs, at Vpp it programs.
       outputs = ceLow && oeLow;
-      program = vppProgramming && ceLow;
+      program = programming && ceLow;
       break;
     case ModeTable::pgmPin:
-      outputs = ceLow && oeLow && (!pgmLow || (!spec_.readNeedsPgmHigh && !vppUp));
-      program = vppProgramming && ceLow && !oeLow && pgmLow;
+      outputs = ceLow && oeLow && (!pgmLow || (!readNeedsPgmHigh && !up));
+      program = programming && ceLow && !oeLow && pgmLow;
       break;
     case ModeTable::ceStrobe:
-      outputs = oeLow && (ceLow || vppUp);
-      program = vppProgramming && ceLow && !oeLow;
+      outputs = oeLow && (ceLow || up);
+      program = programming && ceLow && !oeLow;
       break;
     case ModeTable::eepromWrite: break;
   }
-  drivesBus_ = powered && outputs;
-  program = program && powered;
+  uint8_t mode = 0;
+  if ((key & powered) && outputs) mode |= outputsOn;
+  if ((key & powered) && program) mode |= programOn;
+  // A part deselected by a high CE (every part but the 2716, whose CE/PGM high is the program
+  // level) ignores its other inputs until CE falls, as long as no Vpp on it opens the 27256's
+  // verify.
+  if (modes != ModeTable::cePgmHigh && !ceLow && !(modes == ModeTable::ceStrobe && up)) mode |= deselected;
+  return mode;
+}
+}  // namespace
 
-  const uint32_t a = address(p);
-  const uint8_t d = data_in(p);
-  const bool samePulse = programming_ && program && a == pulseAddress_ && d == pulseData_;
-  if (programming_ && !samePulse) end_pulse(now_ns);
-  if (program && !samePulse) {
-    pulseStart_ns_ = now_ns;
-    pulseAddress_ = a;
-    pulseData_ = d;
+void EpromChip::build_mode_table() {
+  for (unsigned key = 0; key < 64; ++key) modeTable_[key] = decode_mode(spec_.modes, spec_.readNeedsPgmHigh, key);
+}
+
+void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
+  // Power and programming voltage come from the supplies alone: a logic line on the Vcc or Vpp
+  // pin powers nothing and is far below any programming voltage.
+  if (supplies_changed(p)) {
+    const uint32_t supplied = p.vppPositions | p.vccPositions;
+    const uint16_t vpp = (supplied & vppBit_) ? p.mv_at(vppBit_) : 0;
+    supplyKey_ = ((supplied & vccBit_) && p.mv_at(vccBit_) >= vccOperating_mv ? powered : 0) |
+                 (vpp > 6'000 ? vppUp : 0) | (vpp >= vppProgramming_mv_ ? vppProgramming : 0);
   }
-  programming_ = program;
+  const unsigned key = ((p.high & ceBit_) ? ceHigh : 0) | ((p.high & oeBit_) ? oeHigh : 0) |
+                       ((p.high & pgmBit_) ? pgmHigh : 0) | supplyKey_;
+  const uint8_t mode = modeTable_[key];
+  drivesBus_ = mode & outputsOn;
+  const bool program = mode & programOn;
+  if (program || programming_) {
+    const uint32_t a = address(p);
+    const uint8_t d = data_in(p);
+    const bool samePulse = programming_ && program && a == pulseAddress_ && d == pulseData_;
+    if (programming_ && !samePulse) end_pulse(now_ns);
+    if (program && !samePulse) {
+      pulseStart_ns_ = now_ns;
+      pulseAddress_ = a;
+      pulseData_ = d;
+    }
+    programming_ = program;
+  }
   // While a pulse runs, a change of address or data ends it: the cell that was charged so far
   // keeps its charge and the new one starts at zero.
-  watch_ = controlMask_ | (program ? addressDataMask_ : 0);
+  watch_ = (mode & deselected) ? ceWatch_ : controlMask_ | (program ? addressDataMask_ : 0);
 }
 
 void EpromChip::end_pulse(uint64_t now_ns) {

@@ -20,9 +20,16 @@ class EpromChip : public SimChip {
 
  private:
   void end_pulse(uint64_t now_ns);
+  void build_mode_table();
+
+  uint8_t modeTable_[64] = {};
+  uint16_t vppProgramming_mv_ = 0xffff;
+  unsigned supplyKey_ = 0;
 
   int ce_ = 0, oe_ = 0, pgm_ = 0, vpp_ = 0, vcc_ = 0;
   uint32_t controlMask_ = 0;
+  uint32_t ceWatch_ = 0;
+  uint32_t ceBit_ = 0, oeBit_ = 0, pgmBit_ = 0, vppBit_ = 0, vccBit_ = 0;
   uint32_t addressDataMask_ = 0;
 
   bool programming_ = false;

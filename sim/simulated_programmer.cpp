@@ -23,7 +23,7 @@ SimulatedProgrammer::SimulatedProgrammer(const SimOptions& options)
       bank_(options.dir, config_, messages_),
       base_(options.ioBase),
       floating_(config_.hasFloatingValue ? config_.floatingValue : options.floatingValue) {
-  update_sockets();
+  common_ = wiring_.common_pins(lines_, floating_);
 }
 
 SimulatedProgrammer::~SimulatedProgrammer() = default;
@@ -42,13 +42,12 @@ void SimulatedProgrammer::set_selection(const Selection& selection) {
 
 void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm) {
   bank_.fill(family, vppIndex, algorithm);
-  for (int s = 0; s < socketCount; ++s)
-    if (SimChip* c = bank_.chip(s)) c->pins_changed(pins_[s], clock_.now_ns());
+  chips_inserted();
 }
 
 void SimulatedProgrammer::insert_chip(int socket, std::unique_ptr<SimChip> chip) {
   bank_.insert(socket, std::move(chip));
-  if (SimChip* c = bank_.chip(socket)) c->pins_changed(pins_[socket], clock_.now_ns());
+  chips_inserted();
 }
 
 std::string SimulatedProgrammer::file_name(int socket) const {
@@ -57,19 +56,83 @@ std::string SimulatedProgrammer::file_name(int socket) const {
 
 // A chip is told about a change only when a pin it watches (or a supply) changed: between the
 // pulses of a pass most writes touch lines that no chip is looking at.
-void SimulatedProgrammer::update_sockets() {
+void SimulatedProgrammer::update_sockets(unsigned offset) {
   const CardLines& lines = card_.lines();
-  const SocketPins common = wiring_.common_pins(lines, floating_);
+  const uint32_t supplied = common_.vppPositions | common_.vccPositions;
+  uint32_t changed = 0;
+  uint8_t selectChanged = 0;
+  bool supplies = false;
+  // A write of a data, address or logic-line latch moves only its own positions (minus any that a
+  // routing switch gives to a supply); the others may change anything and are worked out whole.
+  switch (offset) {
+    case 0:
+      if (lines.dataDriven) changed = (wiring_.data_levels(lines.data) ^ wiring_.data_levels(lines_.data)) & ~supplied;
+      lines_.data = lines.data;
+      break;
+    case 1:
+      changed = wiring_.address_low_levels(lines.addressLow) ^ wiring_.address_low_levels(lines_.addressLow);
+      lines_.addressLow = lines.addressLow;
+      break;
+    case 2:
+      changed = (wiring_.address_high_levels(lines.addressHigh) ^ wiring_.address_high_levels(lines_.addressHigh)) & ~supplied;
+      lines_.addressHigh = lines.addressHigh;
+      break;
+    case 4:
+      if (lines.vpp_mv == lines_.vpp_mv && lines.vcc_mv == lines_.vcc_mv) {
+        changed = (wiring_.supply_line_levels(lines.supplyLines) ^ wiring_.supply_line_levels(lines_.supplyLines)) & ~supplied;
+        lines_.supplyLines = lines.supplyLines;
+        break;
+      }
+      [[fallthrough]];
+    default: {
+      SocketPins common = wiring_.common_pins(lines, floating_);
+      supplies = !common.same_supplies(common_);
+      changed = common.high ^ common_.high;
+      selectChanged = uint8_t(lines.select ^ lines_.select);
+      common.high = common_.high;  // the change is applied below, with the other cases'
+      common_ = common;
+      lines_ = lines;
+      break;
+    }
+    case 5:
+      selectChanged = uint8_t(lines.select ^ lines_.select);
+      lines_.select = lines.select;
+      break;
+  }
+  common_.high ^= changed;
+  if (supplies || (selectChanged & occupied_) || (changed & anyWatch_)) notify_chips(changed, selectChanged, supplies);
+}
+
+void SimulatedProgrammer::notify_chips(uint32_t changed, uint8_t selectChanged, bool supplies) {
+  // Every chip watches its select line, so a socket whose select line changed is told.
+  uint32_t notify = supplies ? occupied_ : (selectChanged & occupied_);
+  if (changed & anyWatch_)
+    for (int s = 0; s < socketCount; ++s)
+      if (changed & watch_[s]) notify |= 1u << s;
+  if (!notify) return;
   const uint64_t now = clock_.now_ns();
+  for (uint32_t n = notify; n; n &= n - 1) {
+    const int s = __builtin_ctz(n);
+    chips_[s]->pins_changed(pins(s), now);
+    watch_[s] = chips_[s]->watch_mask();
+  }
+  anyWatch_ = 0;
+  for (uint32_t w : watch_) anyWatch_ |= w;
+}
+
+void SimulatedProgrammer::chips_inserted() {
+  anyWatch_ = 0;
+  occupied_ = 0;
+  overCurrentFaults_ = 0;
   for (int s = 0; s < socketCount; ++s) {
-    const SocketPins p = wiring_.socket_pins(common, lines, s);
-    SocketPins& old = pins_[s];
-    const bool supplies = p.vppPositions != old.vppPositions || p.vccPositions != old.vccPositions ||
-                          p.vpp_mv != old.vpp_mv || p.vcc_mv != old.vcc_mv;
-    const uint32_t changed = p.high ^ old.high;
-    old = p;
-    SimChip* c = bank_.chip(s);
-    if (c && (supplies || (changed & c->watch_mask()))) c->pins_changed(p, now);
+    chips_[s] = bank_.chip(s);
+    watch_[s] = 0;
+    if (!chips_[s]) continue;
+    occupied_ |= 1u << s;
+    if (chips_[s]->faults().vppOverCurrent || chips_[s]->faults().vccOverCurrent) overCurrentFaults_ |= 1u << s;
+    chips_[s]->pins_changed(pins(s), clock_.now_ns());
+    watch_[s] = chips_[s]->watch_mask();
+    anyWatch_ |= watch_[s];
   }
 }
 
@@ -80,7 +143,7 @@ void SimulatedProgrammer::port_out(uint16_t port, uint8_t value) {
   const unsigned offset = uint16_t(port - base_);
   if (offset > 7) return;
   card_.write(offset, value);
-  update_sockets();
+  update_sockets(offset);
 }
 
 // Several parts driving the bus at once: a low output wins, as it does between TTL and NMOS
@@ -89,9 +152,9 @@ uint8_t SimulatedProgrammer::read_data_bus() {
   uint32_t driven = 0, low = 0;
   const uint64_t now = clock_.now_ns();
   for (int s = 0; s < socketCount; ++s) {
-    SimChip* c = bank_.chip(s);
+    SimChip* c = chips_[s];
     if (!c || !c->drives_bus()) continue;
-    const PinDrive d = c->drive(pins_[s], now);
+    const PinDrive d = c->drive(pins(s), now);
     driven |= d.mask;
     low |= d.mask & ~d.high;
   }
@@ -103,10 +166,9 @@ uint8_t SimulatedProgrammer::read_data_bus() {
 // base+6 bits 4-7: Vcc and Vpp over-current sense (1 = normal) and the two timebases.
 uint8_t SimulatedProgrammer::status_inputs() const {
   uint8_t sense = AdapterCard::vccSenseBit | AdapterCard::vppSenseBit;
-  for (int s = 0; s < socketCount; ++s) {
-    const SimChip* c = bank_.chip(s);
-    if (!c || (!c->faults().vppOverCurrent && !c->faults().vccOverCurrent)) continue;
-    const SocketPins& p = pins_[s];
+  for (uint32_t f = overCurrentFaults_; f; f &= f - 1) {
+    const SimChip* c = chips_[__builtin_ctz(f)];
+    const SocketPins& p = common_;
     constexpr uint16_t supplyOn_mv = 1'200;
     if (c->faults().vppOverCurrent && p.vpp_mv > supplyOn_mv && (p.vppPositions & c->occupied_positions()))
       sense &= uint8_t(~AdapterCard::vppSenseBit);

@@ -49,16 +49,18 @@ class SimulatedProgrammer : public PortIo {
   const SimCounters& counters() const { return counters_; }
   const AdapterCard& card() const { return card_; }
   SimChip* chip(int socket) const { return bank_.chip(socket); }
-  const SocketPins& pins(int socket) const { return pins_[socket]; }
+  SocketPins pins(int socket) const { return wiring_.socket_pins(common_, lines_.select, socket); }
   uint16_t vpp_mv() const { return card_.lines().vpp_mv; }
   uint16_t vcc_mv() const { return card_.lines().vcc_mv; }
-  uint16_t position_mv(int socket, int position) const { return pins_[socket].mv(position); }
+  uint16_t position_mv(int socket, int position) const { return pins(socket).mv(position); }
   // What a socket position is connected to now ("Vpp supply", "address (base+2)", ...).
   const char* position_carries(int position) const { return SocketWiring::carrier(position, card_.lines()); }
   std::string file_name(int socket) const;
 
  private:
-  void update_sockets();
+  void update_sockets(unsigned offset);
+  [[gnu::noinline]] void notify_chips(uint32_t changed, uint8_t selectChanged, bool supplies);
+  void chips_inserted();
   uint8_t read_data_bus();
   uint8_t status_inputs() const;
 
@@ -68,7 +70,14 @@ class SimulatedProgrammer : public PortIo {
   std::vector<std::string> messages_;
   SimConfig config_;
   SocketBank bank_;
-  SocketPins pins_[socketCount];
+  // The socket lines as the chips last saw them: common to all sockets but the select lines.
+  CardLines lines_{};
+  SocketPins common_{};
+  SimChip* chips_[socketCount] = {};
+  uint32_t watch_[socketCount] = {};  // each chip's watch mask, kept here for the per-write loop
+  uint32_t anyWatch_ = 0;
+  uint32_t occupied_ = 0;           // sockets with a chip, bit s for socket s
+  uint32_t overCurrentFaults_ = 0;  // sockets whose chip has an over-current fault
   uint16_t base_;
   uint8_t floating_;
   SimCounters counters_{};

@@ -53,7 +53,8 @@ SocketWiring::SocketWiring() {
       case S::ground: break;
       case S::dataBit:
         dataPositions_ |= b;
-        dataPositionOfBit_[w.bit] = w.position;
+        for (unsigned v = 0; v < 256; ++v)
+          if (v & (1u << ((w.position - 1) % 8))) dataFrom_[(w.position - 1) / 8][v] |= uint8_t(bitMask);
         for (unsigned v = 0; v < 256; ++v)
           if (v & bitMask) fromData_[v] |= b;
         break;
@@ -107,10 +108,8 @@ SocketPins SocketWiring::common_pins(const CardLines& lines, uint8_t floatingVal
 }
 
 uint8_t SocketWiring::data_byte(uint32_t positionsHigh) const {
-  uint8_t v = 0;
-  for (int bit = 0; bit < 8; ++bit)
-    if (positionsHigh & position_bit(dataPositionOfBit_[bit])) v |= uint8_t(1u << bit);
-  return v;
+  return dataFrom_[0][positionsHigh & 0xff] | dataFrom_[1][(positionsHigh >> 8) & 0xff] |
+         dataFrom_[2][(positionsHigh >> 16) & 0xff] | dataFrom_[3][positionsHigh >> 24];
 }
 
 const char* SocketWiring::carrier(int position, const CardLines& lines) {

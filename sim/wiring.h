@@ -56,6 +56,7 @@ struct CardLines {
   uint8_t routing = 0x0f;
   uint16_t vpp_mv = 0;
   uint16_t vcc_mv = 0;
+  bool operator==(const CardLines&) const = default;
 };
 
 // The levels on the 32 positions of one socket, as a chip sees them.
@@ -70,14 +71,15 @@ struct SocketPins {
   uint16_t vcc_mv = 0;
 
   bool is_high(int position) const { return position != 0 && (high & position_bit(position)) != 0; }
-  uint16_t mv(int position) const {
-    if (position == 0) return 0;
-    const uint32_t b = position_bit(position);
+  uint16_t mv(int position) const { return position == 0 ? 0 : mv_at(position_bit(position)); }
+  uint16_t mv_at(uint32_t b) const {
     if (vppPositions & b) return vpp_mv;
     if (vccPositions & b) return vcc_mv;
     return (high & b) ? logicHigh_mv : 0;
   }
-  bool operator==(const SocketPins&) const = default;
+  bool same_supplies(const SocketPins& o) const {
+    return vppPositions == o.vppPositions && vccPositions == o.vccPositions && vpp_mv == o.vpp_mv && vcc_mv == o.vcc_mv;
+  }
 };
 
 // The table compiled into lookups, so that a register write costs a handful of table reads.
@@ -88,11 +90,17 @@ class SocketWiring {
   // Every position but the select line, which differs from socket to socket. floatingValue is the
   // level that data lines take while nothing drives them.
   SocketPins common_pins(const CardLines& lines, uint8_t floatingValue) const;
-  SocketPins socket_pins(const SocketPins& common, const CardLines& lines, int socket) const {
+  SocketPins socket_pins(const SocketPins& common, uint8_t select, int socket) const {
     SocketPins p = common;
-    if (lines.select & (1u << socket)) p.high |= selectPositions_;
+    if (select & (1u << socket)) p.high |= selectPositions_;
     return p;
   }
+  uint32_t select_positions() const { return selectPositions_; }
+  // The positions at a high level from one register alone, for the change that one write makes.
+  uint32_t data_levels(uint8_t v) const { return fromData_[v]; }
+  uint32_t address_low_levels(uint8_t v) const { return fromAddressLow_[v]; }
+  uint32_t address_high_levels(uint8_t v) const { return fromAddressHigh_[v]; }
+  uint32_t supply_line_levels(uint8_t v) const { return fromSupplyLines_[v & 0x07]; }
 
   uint32_t data_positions() const { return dataPositions_; }
   // The byte on the data bus from position levels.
@@ -109,5 +117,5 @@ class SocketWiring {
   uint32_t vccRouted_[16] = {};
   uint32_t dataPositions_ = 0;
   uint32_t selectPositions_ = 0;
-  uint8_t dataPositionOfBit_[8] = {};
+  uint8_t dataFrom_[4][256] = {};
 };
