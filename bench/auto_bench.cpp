@@ -5,12 +5,11 @@
 // the algorithm asked for (what the pulses alone would take on the real card).
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "adapter/adapter_driver.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_menus.h"
+#include "bench/bench_type.h"
 #include "operations/chip_commands.h"
 #include "platform/scripted_terminal.h"
 #include "shell/console/console.h"
@@ -45,12 +44,6 @@ class PulseSumProgrammer : public SimulatedProgrammer {
   unsigned pendingUnits_ = 0;
 };
 
-int find_type(int manufacturer, const char* name) {
-  for (int t = 0; t < typeLists[manufacturer].count; ++t) {
-    if (std::strcmp(device_type(manufacturer, t).name, name) == 0) return t;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -77,8 +70,7 @@ int main() {
   }
 
   const int intel = 5;
-  apply_manufacturer_choice(e, intel);
-  apply_type_choice(e, intel, find_type(intel, "27010"));
+  choose_bench_type(e, intel, "27010");
   e.selection.gang = 7;
   set_selection_text(e.selection.gangText, gangTexts[7]);
   const Selection& s = e.selection;

@@ -6,13 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <string>
 
 #include "adapter/adapter_driver.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/catalogue_menus.h"
+#include "bench/bench_type.h"
 #include "operations/chip_commands.h"
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
@@ -51,12 +50,6 @@ class BenchTerminal : public Terminal {
   std::chrono::steady_clock::time_point listed_{};
 };
 
-int find_type(int manufacturer, const char* name) {
-  for (int t = 0; t < typeLists[manufacturer].count; ++t) {
-    if (std::strcmp(device_type(manufacturer, t).name, name) == 0) return t;
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -86,10 +79,7 @@ int main() {
     std::fill(e.buffer.lowHalf, e.buffer.lowHalf + e.buffer.sizeBytes, 0x00);
     sizeBytes = e.buffer.sizeBytes;
     const int intel = 5;
-    apply_manufacturer_choice(e, intel);
-    apply_type_choice(e, intel, find_type(intel, "27010"));
-    driver.driver_set_device(e.selection.family, e.selection.vpp, e.selection.gang, e.selection.algorithm,
-                             e.selection.vcc);
+    choose_bench_type(e, intel, "27010");
     console.clear_window(0, 0, 24, 79);
     compare_command(e);
     listing_s = terminal.listing_s();

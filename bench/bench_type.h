@@ -1,0 +1,20 @@
+#pragma once
+// The benchmarks choose their chip as the TYPE menu would: by maker and type name.
+#include <cstring>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_menus.h"
+#include "shell/eprog.h"
+
+// False when the maker has no type of that name.
+inline bool choose_bench_type(Eprog& e, int manufacturer, const char* name) {
+  for (int t = 0; t < typeLists[manufacturer].count; ++t) {
+    if (std::strcmp(device_type(manufacturer, t).name, name) != 0) continue;
+    apply_manufacturer_choice(e, manufacturer);
+    apply_type_choice(e, manufacturer, t);
+    const Selection& s = e.selection;
+    e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
+    return true;
+  }
+  return false;
+}
