@@ -154,49 +154,49 @@ TEST(ProgramByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
   }
 }
 
-TEST(ProgramPass, GangOfOneReadsBackAllEightPositions) {
-  // Sockets 2 to 8 hold blank chips that get no pulses: they are given up after the 26 pulses of
-  // the first byte, and from then on only socket 1 is read back.
+// Gang of one, bytes 12h and 34h at chip addresses 0 and 1; socket 1's chip has the given faults,
+// sockets 2 to 8 hold blank chips that receive no pulses.
+struct GangOfOne {
+  explicit GangOfOne(ChipFaults faults) {
+    f.choose_type("Intel", "(P)2764");
+    f.set_gang(1);
+    f.put_chip(0, std::move(faults));
+    f.byte(0) = 0x12;
+    f.byte(1) = 0x34;
+    f.e.range = OperationRange{0, 1, 0};
+    f.ports.clear();
+    program_pass(run);
+  }
   MeteredFixture f;
-  f.choose_type("Intel", "(P)2764");
-  f.set_gang(1);
+  ChipRun run{f.e};
+};
+
+TEST(ProgramPass, GangOfOneReadsBackAllEightPositions) {
+  // Sockets 2 to 8 never read back the byte: they are given up after the 26 pulses of the first
+  // byte, and from then on only socket 1 is read back.
   ChipFaults faults;
   faults.weak = {{0, 0}, {1, 0}};
-  f.put_chip(0, faults);
-  f.byte(0) = 0x12;
-  f.byte(1) = 0x34;
-  f.e.range = OperationRange{0, 1, 0};
-  ChipRun run(f.e);
-  f.ports.clear();
-  program_pass(run);
-  EXPECT_EQ(f.ports.program_periods(), (std::vector<unsigned>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                                           1, 1, 1, 1, 1, 1, 1, 78, 1, 3}));
-  for (int p = 1; p < 8; ++p) EXPECT_FALSE(run.socketActive[p]) << p;
-  EXPECT_TRUE(run.socketActive[0]);
-  EXPECT_EQ(f.ports.chip(0)->cells()[0], 0x12);
-  EXPECT_EQ(f.ports.chip(0)->cells()[1], 0x34);
+  GangOfOne g(faults);
+  std::vector<unsigned> expected = ones(26, 78);
+  expected.insert(expected.end(), {1, 3});
+  EXPECT_EQ(g.f.ports.program_periods(), expected);
+  for (int p = 1; p < 8; ++p) EXPECT_FALSE(g.run.socketActive[p]) << p;
+  EXPECT_TRUE(g.run.socketActive[0]);
+  EXPECT_EQ(g.f.ports.chip(0)->cells()[0], 0x12);
+  EXPECT_EQ(g.f.ports.chip(0)->cells()[1], 0x34);
   // Position 2 (select pattern FDh) is read after each of the 26 pulses of byte 0, not after those
   // of byte 1.
   int position2Reads = 0;
-  for (uint8_t v : f.ports.selectWrites) position2Reads += v == socketSelectPatterns[1];
+  for (uint8_t v : g.f.ports.selectWrites) position2Reads += v == socketSelectPatterns[1];
   EXPECT_EQ(position2Reads, 26);
 }
 
 TEST(ProgramPass, AllPositionsGivenUpEndsThePass) {
-  MeteredFixture f;
-  f.choose_type("Intel", "(P)2764");
-  f.set_gang(1);
   ChipFaults faults;
   faults.neverPrograms = {0};
-  f.put_chip(0, faults);
-  f.byte(0) = 0x12;
-  f.byte(1) = 0x34;
-  f.e.range = OperationRange{0, 1, 0};
-  ChipRun run(f.e);
-  f.ports.clear();
-  program_pass(run);
-  EXPECT_EQ(f.ports.program_periods(), ones(26, 78));
-  EXPECT_EQ(f.ports.chip(0)->cells()[1], 0xff);
+  GangOfOne g(faults);
+  EXPECT_EQ(g.f.ports.program_periods(), ones(26, 78));
+  EXPECT_EQ(g.f.ports.chip(0)->cells()[1], 0xff);
 }
 
 struct FamilyRuleCase {
