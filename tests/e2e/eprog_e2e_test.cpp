@@ -32,22 +32,20 @@ TEST(EprogInATerminal, FirstStartThenIntel27256OneSocketAndQuit) {
   EXPECT_EQ(lines[17].substr(0, 36), "  C. COMPARE       D. DISPLAY & EDIT");
   EXPECT_EQ(s.tmux.cursor(), std::make_pair(20, 21));
 
-  s.tmux.send_keys("M");
-  ASSERT_TRUE(s.tmux.wait_for("MANUFACTURER :")) << s.tmux.screen_text();
-  s.tmux.send_keys("6");
-  ASSERT_TRUE(s.tmux.wait_for("* MFG.: Intel")) << s.tmux.screen_text();
-  s.tmux.send_keys(" ");
-  ASSERT_TRUE(s.tmux.wait_for("TYPE :")) << s.tmux.screen_text();
-  s.tmux.send_keys("G");
-  ASSERT_TRUE(s.tmux.wait_for("*PROG.: intelligent")) << s.tmux.screen_text();
-  s.tmux.send_key("Escape");
-  ASSERT_TRUE(s.tmux.wait_for("SELECT WHICH NUMBER ?")) << s.tmux.screen_text();
-  s.tmux.send_keys("5");
-  ASSERT_TRUE(s.tmux.wait_for("GANG SIZE :")) << s.tmux.screen_text();
-  s.tmux.send_keys("1");
-  ASSERT_TRUE(s.tmux.wait_for("* ZIP.: 1 socket")) << s.tmux.screen_text();
-  s.tmux.send_key("Escape");
-  ASSERT_TRUE(s.tmux.wait_for("SELECT WHICH NUMBER ?")) << s.tmux.screen_text();
+  // Each step: what the user types, then what must show before the next step.
+  const struct {
+    const char* keys;
+    const char* named;
+    const char* shows;
+  } steps[] = {{"M", nullptr, "MANUFACTURER :"}, {"6", nullptr, "* MFG.: Intel"},
+               {" ", nullptr, "TYPE :"},         {"G", nullptr, "*PROG.: intelligent"},
+               {nullptr, "Escape", "SELECT WHICH NUMBER ?"}, {"5", nullptr, "GANG SIZE :"},
+               {"1", nullptr, "* ZIP.: 1 socket"}, {nullptr, "Escape", "SELECT WHICH NUMBER ?"}};
+  for (const auto& step : steps) {
+    if (step.keys) s.tmux.send_keys(step.keys);
+    if (step.named) s.tmux.send_key(step.named);
+    ASSERT_TRUE(s.tmux.wait_for(step.shows)) << step.shows << "\n" << s.tmux.screen_text();
+  }
   s.tmux.send_keys("Q");
   ASSERT_TRUE(s.tmux.wait_exit()) << s.tmux.screen_text();
   EXPECT_EQ(s.tmux.exit_status(), 0);
