@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build, then the same suite under AddressSanitizer
-# and UBSan.
+# and UBSan (both with warnings as errors), then the fuzz targets for a bounded time each
+# (FUZZ_SECONDS) and the static checks.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 "$here/scripts/ensure-packages.sh"
@@ -8,8 +9,12 @@ jobs="$(nproc)"
 for type in RelWithDebInfo Sanitize; do
   dir="$here/build-test-$type"
   echo "== $type build"
-  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
+  cmake -S "$here" -B "$dir" -DCMAKE_BUILD_TYPE="$type" -DEPROG_WERROR=ON >/dev/null
   cmake --build "$dir" -j"$jobs"
   echo "== $type tests"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
+echo "== Fuzzing"
+"$here/scripts/fuzz.sh"
+echo "== Static checks"
+"$here/scripts/lint.sh"

@@ -33,7 +33,7 @@ struct DirCloser {
 }  // namespace
 
 std::string resolve_dos_name(const std::string& dir, const std::string& name) {
-  const std::string asGiven = join(dir, name);
+  std::string asGiven = join(dir, name);
   if (exists(asGiven)) return asGiven;
   std::unique_ptr<DIR, DirCloser> d(::opendir(dir.empty() ? "." : dir.c_str()));
   if (!d) return asGiven;

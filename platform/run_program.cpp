@@ -12,6 +12,7 @@ extern char** environ;
 int run_program_wait(const std::vector<std::string>& argv) {
   if (argv.empty()) return -1;
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
   args.push_back(nullptr);
 

@@ -1,0 +1,94 @@
+// The whole of eprog on the simulated programmer, driven by any key sequence: start-up with a
+// 2716 chosen in "epp.dat" (short passes), the main menu and every command behind it, until the
+// keys run out (the scripted keyboard then ends the run as Ctrl-C would) or the user quits.
+//
+// Input: every byte is one key. Byte 0 picks the backend too: 7 in its low three bits puts no
+// card behind the ports (the identification error screen and the demonstration mode), anything
+// else the simulated card.
+//
+// Checked: no crash and no sanitizer report; at every key wait the cursor is on the 80x25 screen
+// and no text was ever placed off it; at the end the supplies of the simulated card are off.
+//
+// Typed "/" becomes "_": file names given to LOAD, SAVE and DIR stay inside the scratch folder,
+// where the run is made, so that no input can reach the files of the machine that fuzzes.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "adapter/adapter_driver.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_menus.h"
+#include "fuzz_support.h"
+#include "platform/none_ports.h"
+#include "shell/eprog.h"
+#include "shell/eprog_run.h"
+#include "shell/settings_files.h"
+#include "sim/simulated_programmer.h"
+
+namespace {
+// "epp.dat" as eprog writes it after Intel's 2716 was chosen in the TYPE menu.
+std::string selection_file_for_2716() {
+  ScriptedTerminal terminal;
+  Console console(terminal);
+  NonePorts ports;
+  AdapterDriver driver(ports);
+  Eprog e(console, driver);
+  for (int m = 0; m < manufacturerCount; ++m) {
+    if (std::string(manufacturerNames[m]) != "Intel") continue;
+    for (int t = 0; t < typeLists[m].count; ++t) {
+      if (std::string(device_type(m, t).name) != "2716") continue;
+      apply_manufacturer_choice(e, m);
+      apply_type_choice(e, m, t);
+      return format_selection_text(e.selection);
+    }
+  }
+  std::abort();
+}
+
+// A fresh data folder (epp.dat only) and an empty simulation folder for every input, so that
+// nothing one run programs or saves changes the next: a crash file replays alone.
+void reset_folders(const std::string& data, const std::string& sim) {
+  static const std::string eppDat = selection_file_for_2716();
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  std::filesystem::create_directories(sim, ec);
+  if (ec) std::abort();
+  scratch_dir().write("data/epp.dat", eppDat);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const std::string dataDir = scratch_dir().file("data");
+  const std::string simDir = dataDir + "/sim";
+  reset_folders(dataDir, simDir);
+
+  std::vector<uint8_t> keys(data, data + size);
+  for (uint8_t& k : keys)
+    if (k == '/') k = '_';
+  ScriptedTerminal terminal;
+  queue_checked_keys(terminal, keys.data(), keys.size());
+  Console console(terminal);
+
+  EprogSettings settings;
+  settings.dataDir = dataDir;
+  // DEBUG MEMORY BUFFER then finds no program to start, and says so.
+  settings.debuggerCommand = "eprog-fuzz-no-such-debugger";
+
+  const WorkIn workIn(dataDir);
+  if ((data[0] & 7) == 7) {
+    NonePorts none;
+    run_eprog(console, none, settings);
+  } else {
+    SimOptions options;
+    options.dir = simDir;
+    SimulatedProgrammer sim(options);
+    run_eprog(console, sim, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+    if (sim.vpp_mv() != 0 || sim.vcc_mv() != 0) std::abort();
+  }
+  check_screen(console.screen());
+  return 0;
+}

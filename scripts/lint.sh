@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Static checks of the program sources, each failing on any finding:
+#  1. no command interpreter anywhere: nothing the user types (a DIR pattern, a file name, the
+#     debugger's arguments) can reach a shell, because the program has no call that starts one;
+#     the one place that starts a program (platform/run_program.cpp) passes an argument vector;
+#  2. clang-tidy with the checks of scripts/clang-tidy.yaml.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+build="$here/build-lint"
+folders=(platform shell catalogue adapter sim buffer operations setup)
+cd "$here"
+
+sources=()
+while IFS= read -r f; do sources+=("$f"); done < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
+
+echo "== no shell in the program (${#sources[@]} files)"
+# Comments are taken off first: a comment may name what the code avoids.
+shell_calls='\b(system|popen|wordexp|execl|execle|execlp|execv|execve|execvp|execvpe|fexecve|fork|vfork)[[:space:]]*\(|"/bin/(ba)?sh"|"(ba)?sh"|COMSPEC|"-c"'
+found=0
+for f in "${sources[@]}"; do
+  if sed 's|//.*||' "$f" | grep -nE "$shell_calls" | sed "s|^|$f:|" | grep .; then found=1; fi
+  if [ "$f" != platform/run_program.cpp ] && sed 's|//.*||' "$f" | grep -nE '\bposix_spawnp?[[:space:]]*\(' | sed "s|^|$f:|" | grep .; then
+    echo "$f: programs are started only through run_program_wait (platform/run_program.cpp)"
+    found=1
+  fi
+done
+if [ "$found" -ne 0 ]; then
+  echo "lint: the lines above could hand text to a command interpreter" >&2
+  exit 1
+fi
+
+echo "== clang-tidy"
+cmake -S "$here" -B "$build" -DEPROG_WERROR=ON >/dev/null
+cpps=()
+for f in "${sources[@]}"; do
+  case "$f" in *.cpp) cpps+=("$here/$f") ;; esac
+done
+if ! printf '%s\n' "${cpps[@]}" |
+    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --config-file="$here/scripts/clang-tidy.yaml" 2>/dev/null; then
+  echo "lint: clang-tidy findings above" >&2
+  exit 1
+fi
+echo "lint: clean"
