@@ -75,6 +75,7 @@ void SimChip::check_supplied_pins(const SocketPins& p) {
 unsigned SimChip::pulses_needed(uint32_t address) const {
   for (const WeakCell& w : faults_.weak)
     if (w.address == address) return w.pulses;
+  if (ratings_.singlePulse) return 1;
   const uint32_t r = mix(serial_ * 0x9e3779b9u ^ address) % 1000;
   if (r < 880) return 1;
   if (r < 960) return 2;

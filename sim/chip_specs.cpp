@@ -80,5 +80,6 @@ ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm) {
   // 40 % of it (a 5 ms pulse on a part made for 50 ms, 0.1 ms on a 1 ms part) leaves no charge.
   r.takes_ns = r.pulse_ns * 95 / 100;
   r.shortest_ns = r.pulse_ns * 40 / 100;
+  r.singlePulse = algorithm <= 2;
   return r;
 }

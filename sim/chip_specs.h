@@ -71,6 +71,9 @@ struct ChipRatings {
   uint64_t pulse_ns = 0;          // the algorithm's nominal pulse width
   uint64_t takes_ns = 0;          // pulse time that programs a cell needing one pulse
   uint64_t shortest_ns = 0;       // a pulse shorter than this leaves no charge at all
+  // Parts made for the normal algorithms are specified to program every cell with one pulse of
+  // the rated width; the others need a varying number of pulses, which their algorithms verify.
+  bool singlePulse = false;
 };
 
 ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm);

@@ -14,8 +14,11 @@ struct GangProgramResult {
   uint64_t pulses = 0;           // chip_program_pulse calls
 };
 
-// Programs data[0..size) at chip addresses 0..size) with the driver's current device. EPROM
-// families skip FFh bytes; the EEPROM families write every byte.
-GangProgramResult gang_program_pass(AdapterDriver& driver, const std::vector<uint8_t>& data);
-// Reads chip addresses 0..size) of one socket (0-7).
+// Programs image[a] at every chip address a (or only at the given addresses, in their order)
+// with the driver's current device. EPROM families skip FFh bytes; the EEPROM families write
+// every byte.
+GangProgramResult gang_program_pass(AdapterDriver& driver, const std::vector<uint8_t>& image,
+                                    const std::vector<uint32_t>* addresses = nullptr);
+// Reads chip addresses 0..size) of one socket (0-7), or the given addresses.
 std::vector<uint8_t> socket_read_pass(AdapterDriver& driver, uint16_t socket, uint32_t size);
+std::vector<uint8_t> socket_read_at(AdapterDriver& driver, uint16_t socket, const std::vector<uint32_t>& addresses);
