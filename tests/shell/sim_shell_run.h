@@ -11,30 +11,11 @@
 #include "platform/scripted_terminal.h"
 #include "shell/eprog_run.h"
 #include "sim/simulated_programmer.h"
+#include "support/selection_file.h"
 #include "support/temp_dir.h"
-
-// "epp.dat" of a type: maker, type, family, Vpp and algorithm as the catalogue lists them (the
-// simulated chips are made for that algorithm), then the gang, Vcc and the buffer size.
-inline std::string selection_file(const std::string& maker, const std::string& type, const std::string& family,
-                                  const std::string& vpp, int sockets, const std::string& algorithm,
-                                  const std::string& vcc, const std::string& buffer) {
-  const std::string gang = sockets == 1 ? "1 socket" : std::to_string(sockets) + " sockets";
-  return maker + "\r\n" + type + "\r\n" + family + "\r\n" + vpp + "\r\n" + gang + "\r\n" + algorithm + "\r\n" +
-         vcc + "\r\n" + buffer + "\r\n\x1a";
-}
 
 // Keys of LOAD: the file at buffer address 0, the key after "Ok !", then ESC back to the menu.
 inline std::string load_keys(const std::string& file) { return "2" + file + "\r0\r \x1b"; }
-
-// An image without FFh bytes, so that every address of a pass is programmed.
-inline std::vector<uint8_t> test_image(uint32_t size) {
-  std::vector<uint8_t> image(size);
-  for (uint32_t a = 0; a < size; ++a) {
-    const uint8_t v = uint8_t(0x5a ^ (a * 13) ^ (a >> 8));
-    image[a] = v == 0xff ? 0x7f : v;
-  }
-  return image;
-}
 
 struct SimShellRun {
   TempDir dir;
