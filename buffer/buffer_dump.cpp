@@ -2,10 +2,9 @@
 #include "buffer/buffer_editor.h"
 #include "buffer/hex_text.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
 
 bool is_hex_key(int k) {
   return (k >= '0' && k <= '9') || (k >= 'A' && k <= 'F') || (k >= 'a' && k <= 'f');

@@ -17,9 +17,9 @@
 #include "platform/run_program.h"
 #include "platform/split_words.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyEsc = 27;
 constexpr const char* defaultDebugger = "hexedit";
 
 std::string buffer_file_path(int fd) {

@@ -3,9 +3,9 @@
 #include "buffer/buffer_commands.h"
 #include "platform/dos_dir.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr char keyEsc = 27;
 constexpr int dirInputSize = 64;  // at most 63 characters
 }  // namespace
 

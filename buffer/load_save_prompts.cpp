@@ -3,9 +3,9 @@
 #include "buffer/hex_text.h"
 #include "buffer/load_save.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr char keyEsc = 27;
 constexpr int addressInputSize = 6;  // at most 5 hex digits
 
 void place(Console& con, int row, int col, const char* text) {

@@ -3,10 +3,9 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyEsc = 27;
-constexpr int keySpace = 32;
 
 void list_two_columns(Console& con, int count, const char* (*text)(int, int), int owner) {
   for (int i = 0; i < count; ++i) {

@@ -3,9 +3,9 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyEsc = 27;
 
 void list_one_column(Console& con, const char* const* texts, int count) {
   for (int i = 0; i < count; ++i) {

@@ -1,11 +1,10 @@
 // COMPARE: every byte of socket 1 that differs from the buffer, listed on the whole screen.
 #include "buffer/hex_text.h"
 #include "operations/chip_passes.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr uint8_t bel = 7;
-constexpr int keyEsc = 27;
 
 // "0005:3A-(0005:FF)  ": chip address and byte, buffer index and byte. text needs 24 bytes.
 void format_entry(uint32_t chipAddress, uint8_t chipByte, uint32_t index, uint8_t bufferByte, char* text) {

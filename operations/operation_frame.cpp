@@ -2,11 +2,10 @@
 
 #include "buffer/hex_text.h"
 #include "catalogue/catalogue.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr int keyEsc = 27;
-constexpr uint8_t bel = 7;
 
 // The range prompts take at most five characters: the longest chip or buffer address is 1FFFF.
 constexpr int rangeInputSize = 6;

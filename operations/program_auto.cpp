@@ -1,10 +1,10 @@
 // PROGRAM and AUTO: every gang socket takes each pulse together and is read back on its own.
 #include "catalogue/catalogue.h"
 #include "operations/chip_passes.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr uint8_t bel = 7;
 constexpr uint8_t erasedByte = 0xff;
 // A byte gets at most 26 main pulses: another one follows a mismatch while k is at most 24.
 constexpr int lastRetryCount = 24;

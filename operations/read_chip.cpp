@@ -1,9 +1,9 @@
 // READ: the range of socket 1 into the buffer, at the addresses PROGRAM would take it from.
 #include "operations/chip_passes.h"
+#include "platform/key_codes.h"
 
 namespace {
 
-constexpr uint8_t bel = 7;
 
 }  // namespace
 

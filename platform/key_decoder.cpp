@@ -4,13 +4,9 @@
 #include <curses.h>
 
 #include "platform/text_screen.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyBackspace = 8;
-constexpr int keyTab = 9;
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
-constexpr int keyDel = 127;
 
 struct ScanKey {
   int ncursesKey;

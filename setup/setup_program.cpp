@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "platform/dos_names.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyEsc = 27;
 constexpr const char* setupFileName = "SETUP.DAT";
 
 constexpr const char* jumperTexts[8] = {

@@ -8,9 +8,9 @@
 #include "catalogue/catalogue_menus.h"
 #include "operations/chip_commands.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyEnter = 13;
 
 constexpr const char* bannerLines[3] = {
     "ZEL     E(E)PROM PROGRAMMER   V1.0",

@@ -2,13 +2,9 @@
 #include <cstdio>
 
 #include "shell/console/console.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr int keyBell = 7;
-constexpr int keyBackspace = 8;
-constexpr int keyEnter = 13;
-constexpr int keyEsc = 27;
-constexpr int keyDel = 127;
 constexpr int dosEof = 0x1a;
 constexpr int textLineMax = 255;
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "shell/console/console.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr uint8_t bel = 7;
 constexpr uint8_t bs = 8;
 constexpr uint8_t tab = 9;
 constexpr uint8_t lf = 10;
