@@ -1,0 +1,189 @@
+// The sockets between runs and as sockets.conf sets them up: chips keep what was programmed,
+// sockets can be empty, hold an image or carry a fault, and a bad line is named and skipped.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "catalogue/selection.h"
+#include "sim/gang_passes.h"
+#include "sim/simulated_programmer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// DON'T CARE "2764A -12.5V": family 2, 12.5 V, intelligent.
+Selection selection_2764a() {
+  Selection s;
+  s.manufacturer = 0;
+  set_selection_text(s.type, "2764A");
+  s.family = 2;
+  s.vpp = 4;
+  s.algorithm = 3;
+  s.vcc = 1;
+  s.gang = 1;
+  s.typeSelected = true;
+  return s;
+}
+
+struct Rig {
+  SimulatedProgrammer sim;
+  AdapterDriver driver{sim};
+  explicit Rig(const std::string& dir) : sim(options(dir)) {
+    driver.adapter_set_ports(0x280);
+    driver.adapter_init();
+  }
+  static SimOptions options(const std::string& dir) {
+    SimOptions o;
+    o.dir = dir;
+    return o;
+  }
+  void select(const Selection& s) {
+    sim.set_selection(s);
+    driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
+  }
+};
+
+TEST(SimSockets, ProgrammedChipsReadBackInTheNextRun) {
+  TempDir dir;
+  std::vector<uint8_t> image(0x2000, 0xff);
+  image[0] = 0x12, image[0x1fff] = 0x34;
+  const std::vector<uint32_t> addresses = {0, 0x1fff};
+  {
+    Rig r(dir.path());
+    r.select(selection_2764a());
+    gang_program_pass(r.driver, image, &addresses);
+  }
+  EXPECT_TRUE(dir.exists("socket1-02-2764.bin"));
+  EXPECT_TRUE(dir.exists("socket2-02-2764.bin"));
+  EXPECT_FALSE(dir.exists("socket3-02-2764.bin")) << "untouched chips leave no file";
+  EXPECT_FALSE(dir.exists("socket1-02-2764.bin.tmp"));
+  EXPECT_EQ(dir.read("socket2-02-2764.bin").size(), 0x2000u);
+
+  Rig again(dir.path());
+  again.select(selection_2764a());
+  EXPECT_EQ(socket_read_at(again.driver, 1, addresses), (std::vector<uint8_t>{0x12, 0x34}));
+  EXPECT_EQ(socket_read_at(again.driver, 2, addresses), (std::vector<uint8_t>{0xff, 0xff}));
+
+  // Another family puts other chips in; coming back finds the 2764s as they were.
+  Selection other = selection_2764a();
+  set_selection_text(other.type, "27C256");
+  other.family = 4;
+  again.select(other);
+  EXPECT_EQ(again.sim.chip(1)->spec().size, 0x8000u);
+  again.select(selection_2764a());
+  EXPECT_EQ(socket_read_at(again.driver, 1, addresses), (std::vector<uint8_t>{0x12, 0x34}));
+}
+
+TEST(SimSockets, ChipsTakeTheirRatingsFromTheType) {
+  SimulatedProgrammer sim;
+  Selection s = selection_2764a();
+  s.algorithm = 5;  // quick-pulse chosen in the menu: the chips were still made for 1 ms pulses
+  s.vpp = 3;
+  sim.set_selection(s);
+  ASSERT_NE(sim.chip(0), nullptr);
+  EXPECT_EQ(sim.chip(0)->ratings().pulse_ns, 1'000'000u);
+  EXPECT_EQ(sim.chip(0)->ratings().vpp_mv, 12'500);
+
+  Selection none = s;
+  none.typeSelected = false;
+  set_selection_text(none.type, " ");
+  sim.set_selection(none);
+  EXPECT_NE(sim.chip(0), nullptr) << "without a type the sockets stay as they are";
+}
+
+TEST(SimSockets, ConfigLinesAndTheirMistakes) {
+  std::istringstream text(
+      "# sockets of the bench\n"
+      "socket 1 empty\n"
+      "socket 2 fault stuck 0x12 0x00\n"
+      "socket 2 fault weak 0x20 4   # comment after a setting\n"
+      "socket 3 fault overcurrent vcc\n"
+      "socket 4 fault notblank\n"
+      "socket 5 image chip.bin\n"
+      "floating 0x00\n"
+      "socket 9 empty\n"
+      "socket 2 fault stuck 0x12\n"
+      "socket 3 fault melted\n"
+      "socket x empty\n"
+      "sockets 1 empty\n"
+      "socket 4 image\n"
+      "floating 0x100\n"
+      "socket 6 fault weak 0x20 0\n");
+  std::vector<std::string> messages;
+  const SimConfig c = parse_sim_config(text, "sockets.conf", messages);
+
+  EXPECT_EQ(c.sockets[0].content, SocketContent::empty);
+  ASSERT_EQ(c.sockets[1].faults.stuck.size(), 1u);
+  EXPECT_EQ(c.sockets[1].faults.stuck[0].address, 0x12u);
+  EXPECT_EQ(c.sockets[1].faults.stuck[0].mask, 0xff);
+  ASSERT_EQ(c.sockets[1].faults.weak.size(), 1u);
+  EXPECT_EQ(c.sockets[1].faults.weak[0].pulses, 4);
+  EXPECT_TRUE(c.sockets[2].faults.vccOverCurrent);
+  EXPECT_FALSE(c.sockets[2].faults.vppOverCurrent);
+  ASSERT_EQ(c.sockets[3].notBlank.size(), 1u);
+  EXPECT_EQ(c.sockets[3].content, SocketContent::selected);
+  EXPECT_EQ(c.sockets[4].content, SocketContent::image);
+  EXPECT_EQ(c.sockets[4].imagePath, "chip.bin");
+  EXPECT_TRUE(c.hasFloatingValue);
+  EXPECT_EQ(c.floatingValue, 0x00);
+  EXPECT_TRUE(c.sockets[5].faults.weak.empty());
+
+  const std::vector<std::string> expected = {
+      "sockets.conf line 9: \"socket\" needs a socket number from 1 to 8 and a setting; line ignored",
+      "sockets.conf line 10: \"stuck\" takes an address, a value and an optional mask; line ignored",
+      "sockets.conf line 11: unknown fault \"melted\" (use stuck, never, weak, overcurrent or notblank); line ignored",
+      "sockets.conf line 12: \"socket\" needs a socket number from 1 to 8 and a setting; line ignored",
+      "sockets.conf line 13: unknown setting \"sockets\" (use socket or floating); line ignored",
+      "sockets.conf line 14: \"image\" takes one file name; line ignored",
+      "sockets.conf line 15: \"floating\" takes one value up to FFh; line ignored",
+      "sockets.conf line 16: \"weak\" takes an address up to 1FFFFh and a pulse count from 1 to 1000; line ignored",
+  };
+  EXPECT_EQ(messages, expected);
+}
+
+TEST(SimSockets, ConfiguredSocketsOnTheCard) {
+  TempDir dir;
+  dir.write("sockets.conf",
+            "socket 2 empty\n"
+            "socket 3 image chip.bin\n"
+            "socket 4 fault notblank 0x10 0x3c\n"
+            "socket 5 image missing.bin\n"
+            "floating 0xa5\n"
+            "socket 6 mangled\n");
+  dir.write("chip.bin", std::string("\x01\x02\x03", 3));
+  Rig r(dir.path());
+  r.select(selection_2764a());
+  ASSERT_EQ(r.sim.messages().size(), 3u);
+  EXPECT_NE(r.sim.messages()[0].find("line 6"), std::string::npos);
+  EXPECT_NE(r.sim.messages()[1].find("chip.bin is shorter than the 2764"), std::string::npos);
+  EXPECT_NE(r.sim.messages()[2].find("cannot read image"), std::string::npos);
+
+  const std::vector<uint32_t> a = {0, 1, 2, 3, 0x10};
+  EXPECT_EQ(r.sim.chip(1), nullptr);
+  EXPECT_EQ(socket_read_at(r.driver, 1, a), std::vector<uint8_t>(5, 0xa5)) << "an empty socket: the bus floats";
+  EXPECT_EQ(socket_read_at(r.driver, 2, a), (std::vector<uint8_t>{0x01, 0x02, 0x03, 0xff, 0xff}));
+  EXPECT_EQ(socket_read_at(r.driver, 3, a), (std::vector<uint8_t>{0xff, 0xff, 0xff, 0xff, 0x3c}));
+  EXPECT_EQ(socket_read_at(r.driver, 4, a), std::vector<uint8_t>(5, 0xff));
+}
+
+TEST(SimSockets, DamagedChipsStayDamaged) {
+  TempDir dir;
+  {
+    Rig r(dir.path());
+    r.select(selection_2764a());
+    r.driver.chip_power_on();
+    // 25 V on the Vpp pin of a part rated for 12.5 V.
+    r.driver.images().routingImage = 0x0b;
+    r.driver.write_image(6);
+    r.driver.set_vpp_level(5);
+    r.driver.adapter_reset();
+    EXPECT_TRUE(r.sim.chip(0)->damaged());
+  }
+  EXPECT_TRUE(dir.exists("socket1-02-2764.damaged"));
+  Rig again(dir.path());
+  again.select(selection_2764a());
+  EXPECT_TRUE(again.sim.chip(0)->damaged());
+  EXPECT_NE(socket_read_at(again.driver, 0, {0, 1, 2, 3}), std::vector<uint8_t>(4, 0xff));
+}
+
+}  // namespace
