@@ -9,8 +9,14 @@
 // Checked: no crash and no sanitizer report; at every key wait the cursor is on the 80x25 screen
 // and no text was ever placed off it; at the end the supplies of the simulated card are off.
 //
+// The keys may choose any type, and a pass over a 1-Mbit chip in eight sockets takes minutes in
+// this instrumented build: a run is given a budget of port accesses (a little more than programming
+// a whole 2716, about 2.3 million) and, when it is spent, ended there as SIGTERM would end it,
+// which puts the abort path of every pass under the fuzzer too.
+//
 // Typed "/" becomes "_": file names given to LOAD, SAVE and DIR stay inside the scratch folder,
 // where the run is made, so that no input can reach the files of the machine that fuzzes.
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +27,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
 #include "fuzz_support.h"
+#include "platform/abort.h"
 #include "platform/none_ports.h"
 #include "shell/eprog.h"
 #include "shell/eprog_run.h"
@@ -28,6 +35,33 @@
 #include "sim/simulated_programmer.h"
 
 namespace {
+constexpr uint64_t portAccessBudget = 3'000'000;
+
+// Counts the accesses on their way to the card and raises SIGTERM's flag once the budget is gone.
+class BudgetPorts : public PortIo {
+ public:
+  explicit BudgetPorts(PortIo& card) : card_(card) {}
+
+  void port_out(uint16_t port, uint8_t value) override {
+    spend();
+    card_.port_out(port, value);
+  }
+  uint8_t port_in(uint16_t port) override {
+    spend();
+    return card_.port_in(port);
+  }
+  void hold_ns(uint64_t duration_ns) override { card_.hold_ns(duration_ns); }
+  uint64_t clock_ns() override { return card_.clock_ns(); }
+
+ private:
+  void spend() {
+    if (++accesses_ == portAccessBudget) request_abort(SIGTERM);
+  }
+
+  PortIo& card_;
+  uint64_t accesses_ = 0;
+};
+
 // "epp.dat" as eprog writes it after Intel's 2716 was chosen in the TYPE menu.
 std::string selection_file_for_2716() {
   ScriptedTerminal terminal;
@@ -79,16 +113,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.debuggerCommand = "eprog-fuzz-no-such-debugger";
 
   const WorkIn workIn(dataDir);
+  clear_abort();
   if ((data[0] & 7) == 7) {
     NonePorts none;
-    run_eprog(console, none, settings);
+    BudgetPorts ports(none);
+    run_eprog(console, ports, settings);
   } else {
     SimOptions options;
     options.dir = simDir;
     SimulatedProgrammer sim(options);
-    run_eprog(console, sim, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+    BudgetPorts ports(sim);
+    run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
     if (sim.vpp_mv() != 0 || sim.vcc_mv() != 0) std::abort();
   }
+  clear_abort();
   check_screen(console.screen());
   return 0;
 }
