@@ -183,7 +183,6 @@ TEST(DriverOnSimulator, EepromRewritesZerosWithOnes) {
 
 TEST(DriverOnSimulator, OverCurrentFaultShowsOnceVppIsUp) {
   Rig r(2, 4, 3, 3, 3);  // 2764A, four sockets
-  r.sim.chip(2);
   ChipFaults faults;
   faults.vppOverCurrent = true;
   r.sim.insert_chip(2, make_chip(2, 4, 3, 7, faults));
@@ -197,6 +196,14 @@ TEST(DriverOnSimulator, OverCurrentFaultShowsOnceVppIsUp) {
   const std::vector<uint32_t> addresses = {0, 1, 2};
   EXPECT_TRUE(gang_program_pass(r.driver, image_of(r.size()), &addresses).overCurrent);
   EXPECT_EQ(socket_read_at(r.driver, 0, {0, 1}), (std::vector<uint8_t>{pattern(0), 0xff})) << "the pass ended after the first byte";
+
+  ChipFaults vcc;
+  vcc.vccOverCurrent = true;
+  r.sim.insert_chip(2, make_chip(2, 4, 3, 7, vcc));
+  r.driver.adapter_reset();
+  EXPECT_EQ(r.driver.adapter_over_current(), 0) << "Vcc off";
+  r.driver.chip_power_on();
+  EXPECT_EQ(r.driver.adapter_over_current(), 255);
 }
 
 TEST(DriverOnSimulator, IdentificationPassesOnTheCardAndFailsWithoutOne) {
