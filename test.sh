@@ -15,6 +15,7 @@ for type in RelWithDebInfo Sanitize; do
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
 echo "== Fuzzing"
-"$here/scripts/fuzz.sh"
+# Eight targets: about seven minutes in all.
+FUZZ_SECONDS="${FUZZ_SECONDS:-50}" "$here/scripts/fuzz.sh"
 echo "== Static checks"
 "$here/scripts/lint.sh"

@@ -94,6 +94,11 @@ void reset_folders(const std::string& data, const std::string& sim) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  keep_artifacts_in_start_folder(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string dataDir = scratch_dir().file("data");

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/scripted_terminal.h"
 #include "platform/text_screen.h"
@@ -17,6 +18,23 @@ inline const TempDir& scratch_dir() {
   static const TempDir dir;
   if (dir.path().empty()) std::abort();
   return dir;
+}
+
+// For the targets that run the program in the scratch folder: libFuzzer writes a crash file to the
+// current folder of the moment, so unless the command line names a place, the folder it was
+// started in is named (from LLVMFuzzerInitialize).
+inline void keep_artifacts_in_start_folder(int* argc, char*** argv) {
+  for (int i = 1; i < *argc; ++i)
+    if (std::string((*argv)[i]).rfind("-artifact_prefix=", 0) == 0) return;
+  char here[4096];
+  if (!getcwd(here, sizeof here)) return;
+  static std::string prefix = std::string("-artifact_prefix=") + here + "/";
+  static std::vector<char*> args;
+  args.assign(*argv, *argv + *argc);
+  args.insert(args.begin() + 1, prefix.data());
+  args.push_back(nullptr);
+  *argc += 1;
+  *argv = args.data();
 }
 
 // The current folder for one scope: the programs open the names typed at their prompts there.

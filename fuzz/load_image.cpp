@@ -72,6 +72,11 @@ void load_through_command(Eprog& e, ScriptedTerminal& terminal, uint32_t start) 
 }
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  keep_artifacts_in_start_folder(argc, argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const bool large = data[0] & 1;
