@@ -13,22 +13,6 @@ void Ppi8255::write_control(uint8_t value) {
     latch[2] &= uint8_t(~bit);
 }
 
-void AdapterCard::write(unsigned offset, uint8_t value) {
-  Ppi8255& a = ppi_[0];
-  Ppi8255& b = ppi_[1];
-  switch (offset) {
-    case 0: a.latch[0] = value; lines_.data = a.lines_a(); return;
-    case 1: a.latch[1] = value; lines_.addressLow = a.lines_b(); return;
-    case 2: a.latch[2] = value; lines_.addressHigh = a.lines_c(); return;
-    case 3: a.write_control(value); update_bus_lines(); return;
-    case 4: b.latch[0] = value; update_supplies(); return;
-    case 5: b.latch[1] = value; update_select(); return;
-    case 6: b.latch[2] = value; lines_.routing = b.lines_c() & 0x0f; return;
-    case 7: b.write_control(value); update_supply_lines(); return;
-    default: return;  // base+8 is an input
-  }
-}
-
 void AdapterCard::update_bus_lines() {
   const Ppi8255& a = ppi_[0];
   lines_.dataDriven = !a.a_input();

@@ -31,21 +31,22 @@ SimChip::SimChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t seri
     const unsigned shift = unsigned(position - 1) % 8;
     if (is_address(role)) {
       for (unsigned v = 0; v < 256; ++v)
-        if (v & (1u << shift)) addressFrom_[byte][v] |= 1u << address_bit(role);
+        if (v & (1u << shift)) tables_->addressFrom[byte][v] |= 1u << address_bit(role);
     }
     if (is_data(role)) {
       dataPositions_ |= b;
       for (unsigned v = 0; v < 256; ++v) {
-        if (v & (1u << shift)) dataFrom_[byte][v] |= uint8_t(1u << data_bit(role));
-        if (v & (1u << data_bit(role))) dataTo_[v] |= b;
+        if (v & (1u << shift)) tables_->dataFrom[byte][v] |= uint8_t(1u << data_bit(role));
+        if (v & (1u << data_bit(role))) tables_->dataTo[v] |= b;
       }
     }
   }
 }
 
 uint8_t SimChip::data_in(const SocketPins& p) const {
-  return dataFrom_[0][p.high & 0xff] | dataFrom_[1][(p.high >> 8) & 0xff] | dataFrom_[2][(p.high >> 16) & 0xff] |
-         dataFrom_[3][p.high >> 24];
+  const PinTables& t = *tables_;
+  return t.dataFrom[0][p.high & 0xff] | t.dataFrom[1][(p.high >> 8) & 0xff] | t.dataFrom[2][(p.high >> 16) & 0xff] |
+         t.dataFrom[3][p.high >> 24];
 }
 
 uint8_t SimChip::output_value(uint32_t address) const {

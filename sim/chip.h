@@ -72,11 +72,12 @@ class SimChip {
 
  protected:
   uint32_t address(const SocketPins& p) const {
-    return addressFrom_[0][p.high & 0xff] | addressFrom_[1][(p.high >> 8) & 0xff] |
-           addressFrom_[2][(p.high >> 16) & 0xff] | addressFrom_[3][p.high >> 24];
+    const PinTables& t = *tables_;
+    return t.addressFrom[0][p.high & 0xff] | t.addressFrom[1][(p.high >> 8) & 0xff] |
+           t.addressFrom[2][(p.high >> 16) & 0xff] | t.addressFrom[3][p.high >> 24];
   }
   uint8_t data_in(const SocketPins& p) const;
-  PinDrive data_out(uint8_t value) const { return {dataPositions_, dataTo_[value]}; }
+  PinDrive data_out(uint8_t value) const { return {dataPositions_, tables_->dataTo[value]}; }
   // True when a supply or its routing changed since the last call; a pin above its rating then
   // ruins the part.
   bool supplies_changed(const SocketPins& p) {
@@ -104,9 +105,14 @@ class SimChip {
 
   // Nothing is supplied before the first look, so that the first call always checks.
   SocketPins checkedSupplies_{0, 0, 0, 0xffff, 0xffff};
-  uint32_t addressFrom_[4][256] = {};
-  uint8_t dataFrom_[4][256] = {};
-  uint32_t dataTo_[256] = {};
+  // Position levels to address and data, and data to positions: kept apart from the state that
+  // every pin change reads, so that eight chips' state stays in the cache.
+  struct PinTables {
+    uint32_t addressFrom[4][256] = {};
+    uint8_t dataFrom[4][256] = {};
+    uint32_t dataTo[256] = {};
+  };
+  std::unique_ptr<PinTables> tables_ = std::make_unique<PinTables>();
   uint32_t dataPositions_ = 0;
   uint32_t connected_ = 0;
   uint32_t supplyCapable_ = 0;  // positions of the Vpp pin (rated for the programming voltage)

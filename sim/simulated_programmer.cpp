@@ -107,15 +107,17 @@ void SimulatedProgrammer::notify_chips(uint32_t changed, uint8_t selectChanged, 
   // Every chip watches its select line, so a socket whose select line changed is told.
   uint32_t notify = supplies ? occupied_ : (selectChanged & occupied_);
   if (changed & anyWatch_)
-    for (int s = 0; s < socketCount; ++s)
-      if (changed & watch_[s]) notify |= 1u << s;
-  if (!notify) return;
+    for (int s = 0; s < socketCount; ++s) notify |= uint32_t((changed & watch_[s]) != 0) << s;
   const uint64_t now = clock_.now_ns();
+  bool watchChanged = false;
   for (uint32_t n = notify; n; n &= n - 1) {
     const int s = __builtin_ctz(n);
     chips_[s]->pins_changed(pins(s), now);
-    watch_[s] = chips_[s]->watch_mask();
+    const uint32_t w = chips_[s]->watch_mask();
+    watchChanged |= w != watch_[s];
+    watch_[s] = w;
   }
+  if (!watchChanged) return;
   anyWatch_ = 0;
   for (uint32_t w : watch_) anyWatch_ |= w;
 }
