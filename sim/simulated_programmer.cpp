@@ -85,6 +85,9 @@ void SimulatedProgrammer::update_sockets(unsigned offset) {
       }
       [[fallthrough]];
     default: {
+      // Chips keep their cells without power: when Vcc goes off after a pass, what it wrote is
+      // saved, so that a run ended by a signal loses nothing that was programmed.
+      if (lines.vcc_mv < lines_.vcc_mv && lines.vcc_mv < vccOperating_mv) bank_.save();
       SocketPins common = wiring_.common_pins(lines, floating_);
       supplies = !common.same_supplies(common_);
       changed = common.high ^ common_.high;

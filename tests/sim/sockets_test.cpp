@@ -55,6 +55,14 @@ TEST(SimSockets, ProgrammedChipsReadBackInTheNextRun) {
   }
   EXPECT_TRUE(dir.exists("socket1-02-2764.bin"));
   EXPECT_TRUE(dir.exists("socket2-02-2764.bin"));
+  {
+    // Saved as the pass switched the supplies off, before the programmer goes away.
+    TempDir other;
+    Rig r(other.path());
+    r.select(selection_2764a());
+    gang_program_pass(r.driver, image, &addresses);
+    EXPECT_EQ(other.read("socket1-02-2764.bin").substr(0, 1), "\x12");
+  }
   EXPECT_FALSE(dir.exists("socket3-02-2764.bin")) << "untouched chips leave no file";
   EXPECT_FALSE(dir.exists("socket1-02-2764.bin.tmp"));
   EXPECT_EQ(dir.read("socket2-02-2764.bin").size(), 0x2000u);
