@@ -14,7 +14,10 @@ constexpr uint8_t lf = 10;
 constexpr uint8_t cr = 13;
 
 // Long outputs (a dump, a result list) are drawn now and then rather than per character: the clock
-// is read only every few hundred characters and the terminal updated at most this often.
+// is read only every few hundred characters, and at the end of every text, and the terminal
+// updated at most this often. The end of a text counts because a pass writes only a few
+// characters between long stretches on the card ("Programming .....", then a progress value
+// every 128 bytes): counted characters alone would keep those off the terminal for many seconds.
 constexpr uint32_t outputsPerClockLook = 256;
 constexpr int64_t presentInterval_ns = 30'000'000;
 
@@ -79,6 +82,7 @@ void Console::put_char(uint8_t ch) {
 
 void Console::put_text(const char* text) {
   for (const char* p = text; *p; ++p) put_char(uint8_t(*p));
+  present_if_due();
 }
 
 // The console device expands TAB with blanks up to the next multiple of eight columns.
@@ -100,6 +104,7 @@ void Console::put_stdout_bytes(const char* text, size_t length) {
       put_char(ch);
     }
   }
+  present_if_due();
 }
 
 void Console::put_text_stdout(const char* text) { put_stdout_bytes(text, std::strlen(text)); }
@@ -135,6 +140,7 @@ void Console::print_dollar(const char* text) {
     else
       put_char(uint8_t(*p));
   }
+  present_if_due();
 }
 
 void Console::draw_frame(int top, int left, int bottom, int right) {

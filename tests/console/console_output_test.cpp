@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/scripted_terminal.h"
 #include "shell/console/console.h"
@@ -153,5 +155,18 @@ TEST_F(ConsoleOutput, KeyWaitsPresentTheScreenAndDelaysCostNoWallTime) {
   con.beep_twice();
   EXPECT_EQ(term.beeps(), 2);
   EXPECT_EQ(term.paused_ms(), 62);
+}
+
+// A pass writes a few characters now and then, with long waits on the card in between: each such
+// text must reach the terminal, not only every few hundred characters.
+TEST_F(ConsoleOutput, AShortTextAfterAQuietSpellIsDrawnAtOnce) {
+  con.put_text("Programming .....");
+  for (const unsigned long progress : {0x80ul, 0x100ul}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    const int before = term.presents();
+    con.set_cursor(22, 72);
+    con.print("%lX", progress);
+    EXPECT_EQ(term.presents(), before + 1);
+  }
 }
 }  // namespace
