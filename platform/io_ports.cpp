@@ -103,7 +103,7 @@ bool drop_privileges(uid_t uid, gid_t gid, std::string& error) {
 std::unique_ptr<PortIo> open_io_ports(uint16_t base, std::string& error) {
   if (ioperm(base, portCount, 1) != 0) {
     const int cause = errno;
-    error = "eprog: no access to the adapter's I/O ports " + port_range_text(base) + ": ";
+    error = "no access to the adapter's I/O ports " + port_range_text(base) + ": ";
     if (cause == EPERM) {
       error += "the io backend needs root or the CAP_SYS_RAWIO capability. Run it with sudo, or grant the "
                "capability once: sudo setcap cap_sys_rawio+ep eprog";
@@ -118,7 +118,7 @@ std::unique_ptr<PortIo> open_io_ports(uint16_t base, std::string& error) {
   std::string dropError;
   if (!drop_privileges(uid, gid, dropError)) {
     ioperm(base, portCount, 0);
-    error = "eprog: " + dropError;
+    error = dropError;
     return nullptr;
   }
   return std::make_unique<IoPorts>();

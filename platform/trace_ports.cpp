@@ -77,7 +77,7 @@ uint8_t TracePorts::port_in(uint16_t port) {
 std::unique_ptr<PortIo> wrap_with_trace(PortIo& inner, uint16_t base, const std::string& path, std::string& error) {
   FILE* file = std::fopen(path.c_str(), "w");
   if (file == nullptr) {
-    error = "eprog: cannot write the port trace " + path + ": " + std::strerror(errno);
+    error = "cannot write the port trace " + path + ": " + std::strerror(errno);
     return nullptr;
   }
   auto trace = std::make_unique<TracePorts>(inner, file, base);

@@ -70,5 +70,6 @@ TEST(TracePorts, UnwritableFileIsAnError) {
   std::string error;
   EXPECT_EQ(wrap_with_trace(inner, testBase, "/nonexistent-dir/trace.vcd", error), nullptr);
   EXPECT_NE(error.find("/nonexistent-dir/trace.vcd"), std::string::npos);
+  EXPECT_NE(error.rfind("eprog:", 0), 0u) << "main puts the program name in front: " << error;
 }
 }  // namespace
