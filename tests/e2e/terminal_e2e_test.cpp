@@ -1,0 +1,156 @@
+// eprog and the terminal around it: signals in the middle of a programming pass (the port trace
+// shows the card switched off, the terminal modes come back as they were), a resize while a pass
+// runs, a terminal too small at start, and the real card's backend giving up root.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "eprog_session.h"
+
+namespace {
+
+// 27C010 (Intel 27010, quick-pulse) in one socket; the run chooses eight, so that a written
+// "epp.dat" would show.
+const std::string intel27010 =
+    selection_file("Intel", "27010", "271000", "12.75V", 1, "quick-pulse", "6.25V", "128K");
+
+// The values of one 8-bit signal of a VCD trace, in the order written.
+std::vector<int> trace_values(const std::string& vcd, const std::string& signal) {
+  std::istringstream in(vcd);
+  std::string line;
+  std::string code;
+  std::vector<int> values;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string w[6];
+    for (std::string& word : w) words >> word;
+    if (w[0] == "$var" && w[4] == signal) code = w[3];
+    // The first values are "bxxxxxxxx": not yet written.
+    if (!code.empty() && w[1] == code && w[0].size() == 9 && w[0][0] == 'b' &&
+        w[0].find_first_not_of("01", 1) == std::string::npos)
+      values.push_back(std::stoi(w[0].substr(1), nullptr, 2));
+  }
+  return values;
+}
+
+// The program runs in a shell that notes the terminal modes before and after it.
+const std::vector<std::string> sttyAround = {
+    "-c", "trap : INT; stty -a > stty-before.txt; \"$0\"; s=$?; stty -a > stty-after.txt; exit $s", EPROG_BINARY};
+
+TEST(Signals, MidPassTheCardEndsSwitchedOffAndTheTerminalIsRestored) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    EprogTerminal t;
+    t.dir.write("epp.dat", intel27010);
+    t.dir.write("img.bin", test_image_bytes(0x1000));
+    ASSERT_TRUE(t.start({{"EPROG_SIM_SPEED", "1"}, {"EPROG_TRACE", "trace.vcd"}}, "SELECT WHICH NUMBER ?", "/bin/sh",
+                        sttyAround))
+        << t.screen();
+    ASSERT_TRUE(t.type("58", "* ZIP.: 8 sockets")) << t.screen();
+    t.tmux().send_key("Escape");
+    ASSERT_TRUE(t.type("2img.bin\r0\r", "Ok !")) << t.screen();
+    t.tmux().send_keys(" ");
+    t.tmux().send_key("Escape");
+    ASSERT_TRUE(t.type("P", "Ready (Yes/Even/Odd/C/<ESC>)?")) << t.screen();
+    ASSERT_TRUE(t.type("Y", "Programming .....")) << t.screen();
+    // The progress field shows the pass well under way.
+    ASSERT_TRUE(t.wait_rows([](const std::vector<std::string>& rows) { return rows[22].size() > 72; })) << t.screen();
+
+    if (sig == SIGINT) {
+      t.tmux().send_key("C-c");
+    } else {
+      const pid_t pid = t.program_pid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(::kill(pid, sig), 0);
+    }
+    ASSERT_TRUE(t.tmux().wait_exit(screenWait)) << t.screen();
+    EXPECT_EQ(t.tmux().exit_status(), 128 + sig);
+    EXPECT_EQ(t.dir.read("epp.dat"), intel27010);
+    EXPECT_FALSE(t.dir.read("stty-before.txt").empty());
+    EXPECT_EQ(t.dir.read("stty-after.txt"), t.dir.read("stty-before.txt"));
+
+    // base+4: Vcc code in bits 6-7, Vpp code in bits 3-5. The pass had Vpp on; the last value
+    // written is the idle one, FAh: Vcc 3 and Vpp 7, both off.
+    const std::vector<int> supply = trace_values(t.dir.read("trace.vcd"), "base4_supply");
+    ASSERT_FALSE(supply.empty());
+    bool vppWasOn = false;
+    for (const int v : supply) vppWasOn = vppWasOn || ((v >> 3) & 7) != 7;
+    EXPECT_TRUE(vppWasOn);
+    EXPECT_EQ(supply.back(), 0xfa);
+  }
+}
+
+TEST(TerminalSize, ShrunkDuringAPassThePassCompletesAndTheScreenComesBack) {
+  EprogTerminal t;
+  t.dir.write("epp.dat", intel27256);
+  t.dir.write("img.bin", test_image_bytes(0x8000));
+  ASSERT_TRUE(t.start({{"EPROG_SIM_SPEED", "1"}})) << t.screen();
+  ASSERT_TRUE(t.type("2img.bin\r0\r", "Ok !")) << t.screen();
+  t.tmux().send_keys(" ");
+  t.tmux().send_key("Escape");
+  // A range of 100h bytes: about a second at the card's pace.
+  ASSERT_TRUE(t.type("P", "Ready (Yes/Even/Odd/C/<ESC>)?")) << t.screen();
+  ASSERT_TRUE(t.type("C\r0FF\r\r", "CHIP    END     ADR: 00FF")) << t.screen();
+  ASSERT_TRUE(t.type("Y", "Programming .....")) << t.screen();
+  t.tmux().tmux({"resize-window", "-t", "main", "-x", "70", "-y", "20"});
+  ASSERT_TRUE(t.tmux().wait_for("eprog needs a terminal of at least 80x25; this one is 70x20", screenWait))
+      << t.screen();
+  t.tmux().tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(t.tmux().wait_for(" NO.1 -- OK", screenWait)) << t.screen();
+  const std::vector<std::string> rows = t.tmux().capture();
+  EXPECT_EQ(rows[0].substr(0, 34), "ZEL     E(E)PROM PROGRAMMER   V1.0");
+  EXPECT_NE(rows[4].find("   PROGRAM :"), std::string::npos);
+  EXPECT_NE(rows[12].find("Programming ....."), std::string::npos);
+  EXPECT_NE(rows[13].find("Verifying ....."), std::string::npos);
+  EXPECT_EQ(t.screen().find("needs a terminal"), std::string::npos);
+  t.tmux().send_key("Escape");
+  ASSERT_TRUE(t.quit()) << t.screen();
+}
+
+TEST(TerminalSize, TooSmallAtStartThenNormalWorkOnceEnlarged) {
+  EprogTerminal t;
+  ASSERT_TRUE(t.start({}, "")) << t.screen();
+  t.tmux().tmux({"resize-window", "-t", "main", "-x", "79", "-y", "24"});
+  ASSERT_TRUE(t.tmux().wait_for("eprog needs a terminal of at least 80x25; this one is 79x24", screenWait))
+      << t.screen();
+  t.tmux().tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"});
+  ASSERT_TRUE(t.tmux().wait_for("SELECT WHICH NUMBER ?", screenWait)) << t.screen();
+  ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
+  ASSERT_TRUE(t.type("6", "* MFG.: Intel")) << t.screen();
+  t.tmux().send_key("Escape");
+  ASSERT_TRUE(t.quit()) << t.screen();
+  EXPECT_EQ(t.dir.read("epp.dat").substr(0, 7), "Intel\r\n");
+}
+
+TEST(RealCardBackend, RootBecomesTheInvokingUserBeforeAnythingRuns) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  EprogTerminal t;
+  // The program runs as nobody from its start on: its folder must be open to that user.
+  ::chmod(t.dir.path().c_str(), 0777);
+  const std::string tool = t.write_script("ids.sh", "id -u > ids.txt; id -g >> ids.txt; id -G >> ids.txt\n");
+  // Its complaints go to a file: a pane that ends at once is not always there to read.
+  ASSERT_TRUE(t.start({{"EPROG_ADAPTER", "io"}, {"SUDO_UID", "65534"}, {"SUDO_GID", "65534"}, {"EPROG_DEBUGGER", tool}},
+                      "", "/bin/sh", {"-c", "\"$0\" 2> stderr.txt", EPROG_BINARY}));
+  bool ended = false;
+  ASSERT_TRUE(t.wait_rows([&](const std::vector<std::string>& rows) {
+    ended = t.tmux().wait_exit(std::chrono::milliseconds(0));
+    return ended || rows[17].find("Press Q to quit or <CR> to DEMO only") != std::string::npos;
+  })) << t.screen();
+  if (ended) {
+    const std::string message = t.dir.read("stderr.txt");
+    ASSERT_EQ(message.rfind("eprog: no access to the adapter's I/O ports 280H-288H: ", 0), 0u) << message;
+    EXPECT_EQ(t.tmux().exit_status(), 1);
+    GTEST_SKIP() << "ioperm is refused here: " << message;
+  }
+  // No card behind the ports: demonstration mode, then the buffer tool reports who it runs as.
+  ASSERT_TRUE(t.key("Enter", "SELECT WHICH NUMBER ?")) << t.screen();
+  t.tmux().send_keys("4");
+  ASSERT_TRUE(t.wait_file("ids.txt")) << t.screen();
+  ASSERT_TRUE(t.quit()) << t.screen();
+  EXPECT_EQ(t.dir.read("ids.txt"), "65534\n65534\n65534\n");
+}
+
+}  // namespace
