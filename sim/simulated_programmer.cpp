@@ -144,7 +144,7 @@ void SimulatedProgrammer::chips_inserted() {
 void SimulatedProgrammer::port_out(uint16_t port, uint8_t value) {
   clock_.tick_access();
   ++counters_.portWrites;
-  lastWasStatusRead_ = false;
+  sameStatusReads_ = 0;
   const unsigned offset = uint16_t(port - base_);
   if (offset > 7) return;
   card_.write(offset, value);
@@ -187,22 +187,24 @@ uint8_t SimulatedProgrammer::port_in(uint16_t port) {
   clock_.tick_access();
   ++counters_.portReads;
   const unsigned offset = uint16_t(port - base_);
-  const bool previousWasStatus = lastWasStatusRead_;
-  lastWasStatusRead_ = false;
+  const unsigned sameBefore = sameStatusReads_;
+  sameStatusReads_ = 0;
   if (offset > 8) return floating_;
   switch (offset) {
     case 0:
       return card_.read(0, card_.data_bus_input() ? read_data_bus() : floating_, 0, floating_);
     case 6: {
       uint8_t v = card_.read(6, 0, status_inputs(), floating_);
-      // A poll that would see the same levels again: nothing on the card changes before the
-      // next timebase edge, so the clock goes there at once.
-      if (previousWasStatus && v == lastStatus_) {
+      // The third poll in a row that would see the same levels: the driver is waiting for an
+      // edge, and nothing on the card changes before the next one, so the clock goes there at
+      // once. Two same reads are not enough: a wait that ends on a high level is followed by one
+      // that starts by looking for high, and that read must see the level as it is.
+      if (sameBefore >= 2 && v == lastStatus_) {
         clock_.jump_to(AdapterCard::next_timebase_edge(clock_.now_ns()));
         ++counters_.timebaseJumps;
         v = card_.read(6, 0, status_inputs(), floating_);
       }
-      lastWasStatusRead_ = true;
+      sameStatusReads_ = sameBefore > 0 && v == lastStatus_ ? sameBefore + 1 : 1;
       lastStatus_ = v;
       return v;
     }

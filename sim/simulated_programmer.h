@@ -81,6 +81,7 @@ class SimulatedProgrammer : public PortIo {
   uint16_t base_;
   uint8_t floating_;
   SimCounters counters_{};
-  bool lastWasStatusRead_ = false;
+  // Status reads in a row, with no other access between them, that all saw lastStatus_.
+  unsigned sameStatusReads_ = 0;
   uint8_t lastStatus_ = 0;
 };

@@ -225,3 +225,35 @@ TEST(DriverOnSimulator, IdentificationPassesOnTheCardAndFailsWithoutOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pulse lasts its periods of the right timebase in simulated time, also when the clock skips
+// ahead to the timebases' edges: a wait that starts on the level it looks for must not lose one.
+TEST(DriverOnSimulator, PulsesLastTheirPeriodsInSimulatedTime) {
+  struct Case {
+    uint16_t algorithm;
+    uint16_t units;
+    uint64_t expected_ns;
+  } cases[] = {{0, 1, 40 * programTimebasePeriod_ns}, {1, 9, 8 * programTimebasePeriod_ns},
+               {3, 3, 3 * programTimebasePeriod_ns},  {5, 1, 1 * fastTimebasePeriod_ns},
+               {5, 3, 3 * fastTimebasePeriod_ns},     {5, 26, 26 * fastTimebasePeriod_ns}};
+  for (const Case& c : cases) {
+    Rig rig(2, 4, c.algorithm, c.algorithm, 0);
+    rig.driver.chip_power_on();
+    rig.driver.chip_enter_program_mode();
+    rig.driver.chip_set_address(0, 0);
+    rig.driver.chip_set_pulse_units(c.units);
+    // The first pulse only synchronises with the timebase; the second shows its true length.
+    rig.driver.chip_program_pulse(0x55);
+    const uint64_t start_ns = rig.sim.clock_ns();
+    rig.driver.chip_program_pulse(0x55);
+    const uint64_t took_ns = rig.sim.clock_ns() - start_ns;
+    EXPECT_GE(took_ns + 1, c.expected_ns) << "algorithm " << c.algorithm << " units " << c.units;
+    // One period of slack for the synchronisation, plus the settle holds around the pulse.
+    const uint64_t period_ns = c.algorithm == 5 ? fastTimebasePeriod_ns : programTimebasePeriod_ns;
+    EXPECT_LT(took_ns, c.expected_ns + period_ns + 400'000) << "algorithm " << c.algorithm << " units " << c.units;
+  }
+}
+
+}  // namespace
