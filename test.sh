@@ -14,6 +14,8 @@ for type in RelWithDebInfo Sanitize; do
   echo "== $type tests"
   ASAN_OPTIONS=detect_leaks=1 ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 done
+# 20 rounds, about 2.5 minutes under the sanitizers (100 take about 12); a leak fails the run.
+echo "== Long run" && ASAN_OPTIONS=detect_leaks=1 "$here/build-test-Sanitize/long_run" 20
 echo "== Fuzzing"
 # Eight targets: about seven minutes in all.
 FUZZ_SECONDS="${FUZZ_SECONDS:-50}" "$here/scripts/fuzz.sh"
