@@ -75,7 +75,12 @@ void NcursesTerminal::shutdown() {
 }
 
 void NcursesTerminal::show_too_small(int height, int width) {
-  if (tooSmall_ && height == tooSmallHeight_ && width == tooSmallWidth_) return;
+  if (tooSmall_ && height == tooSmallHeight_ && width == tooSmallWidth_) {
+    // ncurses learns of a new size only in refresh or in a key read; a pass reads no keys, so
+    // without this refresh a terminal enlarged during a pass would keep the notice for good.
+    refresh();
+    return;
+  }
   tooSmall_ = true;
   tooSmallHeight_ = height;
   tooSmallWidth_ = width;

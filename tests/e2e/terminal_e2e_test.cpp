@@ -91,14 +91,20 @@ TEST(TerminalSize, ShrunkDuringAPassThePassCompletesAndTheScreenComesBack) {
   ASSERT_TRUE(t.type("2img.bin\r0\r", "Ok !")) << t.screen();
   t.tmux().send_keys(" ");
   t.tmux().send_key("Escape");
-  // A range of 100h bytes: about a second at the card's pace.
+  // A range of 200h bytes: some seconds at the card's pace, time enough to shrink the
+  // terminal and enlarge it again while the pass runs.
   ASSERT_TRUE(t.type("P", "Ready (Yes/Even/Odd/C/<ESC>)?")) << t.screen();
-  ASSERT_TRUE(t.type("C\r0FF\r\r", "CHIP    END     ADR: 00FF")) << t.screen();
+  ASSERT_TRUE(t.type("C\r1FF\r\r", "CHIP    END     ADR: 01FF")) << t.screen();
   ASSERT_TRUE(t.type("Y", "Programming .....")) << t.screen();
   t.tmux().tmux({"resize-window", "-t", "main", "-x", "70", "-y", "20"});
   ASSERT_TRUE(t.tmux().wait_for("eprog needs a terminal of at least 80x25; this one is 70x20", screenWait))
       << t.screen();
   t.tmux().tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"});
+  // The screen comes back while the pass still runs (no result line yet), not only at the next key.
+  ASSERT_TRUE(t.wait_rows([](const std::vector<std::string>& rows) {
+    return rows[0].find("ZEL     E(E)PROM PROGRAMMER") == 0 && rows[12].find("Programming .....") != std::string::npos;
+  })) << t.screen();
+  EXPECT_EQ(t.row(14).find(" NO.1"), std::string::npos) << t.screen();
   ASSERT_TRUE(t.tmux().wait_for(" NO.1 -- OK", screenWait)) << t.screen();
   const std::vector<std::string> rows = t.tmux().capture();
   EXPECT_EQ(rows[0].substr(0, 34), "ZEL     E(E)PROM PROGRAMMER   V1.0");
