@@ -1,8 +1,11 @@
 #include "platform/ncurses_terminal.h"
 
 #include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <clocale>
 #include <cstring>
@@ -13,6 +16,11 @@
 #include "platform/abort.h"
 
 namespace {
+bool input_hung_up() {
+  pollfd p{STDIN_FILENO, POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 // How often a key wait looks at the abort flag when no key comes.
 constexpr int abortPoll_ms = 50;
 
@@ -159,6 +167,10 @@ bool NcursesTerminal::poll_input(int wait_ms) {
   wint_t wc = 0;
   const int rc = wget_wch(stdscr, &wc);
   if (rc == ERR) {
+    // A terminal that went away (its window closed, the connection dropped) makes every read
+    // fail at once: without this the key wait would spin for ever. It ends the program as the
+    // hang-up signal does, which the controlling process may not have passed on.
+    if (input_hung_up()) request_abort(SIGHUP);
     decoder_.tick(now_ms());
     return false;
   }

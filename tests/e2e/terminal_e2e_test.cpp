@@ -160,3 +160,24 @@ TEST(RealCardBackend, RootBecomesTheInvokingUserBeforeAnythingRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal that goes away while eprog waits for a key (the window closed, the connection
+// dropped, and nothing passed the hang-up on) ends the program instead of leaving it spinning.
+TEST(TerminalGone, TheProgramEndsWhenItsTerminalDisappears) {
+  EprogTerminal t;
+  ASSERT_TRUE(t.start()) << t.screen();
+  const pid_t pid = t.program_pid();
+  ASSERT_GT(pid, 0);
+  t.tmux().tmux({"kill-server"});
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const bool ended = ::kill(pid, 0) != 0;
+  if (!ended) ::kill(pid, SIGKILL);
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(t.dir.exists("epp.dat"));
+}
+
+}  // namespace
