@@ -14,7 +14,7 @@ constexpr Reaction beepReset = Reaction::beepThenReset;
 enum class Operation { blankCheck, program, autoProgram, read, verify, compare };
 
 // title, prompt, lanes, after C, after another key, after a run, writes the buffer, run
-constexpr OperationSpec operationSpecs[] = {
+constexpr OperationTraits operationSpecs[] = {
     {"   BLANK CHECK :", "Ready to check (Y/C/<ESC>)?", false, resetBeep, resetBeep, resetBeep, false, blank_check_run},
     {"   PROGRAM :", lanesPrompt, true, resetBeep, resetBeep, resetBeep, false, program_run},
     {"   AUTO :", lanesPrompt, true, none, none, none, false, auto_run},

@@ -190,36 +190,36 @@ bool is_lane_key(int key) { return key == 'E' || key == 'e' || key == 'O' || key
 
 // A card whose timebase stopped would hold the chips powered in the middle of a pass: the supplies
 // go off, the panel says why, and the user is back at the Ready prompt.
-void report_timebase_stall(Eprog& e, const OperationSpec& spec) {
+void report_timebase_stall(Eprog& e, const OperationTraits& op) {
   e.driver.adapter_reset();
   Console& c = e.console;
   c.clear_window(22, 41, 22, 78);
   c.set_cursor(22, 42);
   c.put_text("[ Timebase not answering ! ]");
   c.put_char(bel);
-  if (spec.writesBuffer) {
+  if (op.writesBuffer) {
     e.flags.checksumStale = true;
     show_range_box(e);
   }
 }
 
 // True when the operation is to be left.
-bool ready_prompt_cycle(Eprog& e, const OperationSpec& spec) {
+bool ready_prompt_cycle(Eprog& e, const OperationTraits& op) {
   Console& c = e.console;
   c.clear_window(11, 41, 11, 78);
   c.set_cursor(11, 41);
-  c.put_text(spec.prompt);
+  c.put_text(op.prompt);
   const int key = c.read_menu_key();
   if (key == keyEsc) return true;
   c.put_char(static_cast<uint8_t>(key));
   if (key == 'C' || key == 'c') {
     edit_ranges(e);
-    react(e, spec.afterRanges);
+    react(e, op.afterRanges);
     return false;
   }
-  const bool runKey = key == 'Y' || key == 'y' || (spec.lanes && is_lane_key(key));
+  const bool runKey = key == 'Y' || key == 'y' || (op.lanes && is_lane_key(key));
   if (!runKey) {
-    react(e, spec.afterOtherKey);
+    react(e, op.afterOtherKey);
     return false;
   }
   ChipRun run(e);
@@ -228,20 +228,20 @@ bool ready_prompt_cycle(Eprog& e, const OperationSpec& spec) {
   c.clear_window(12, 41, 22, 78);
   c.set_cursor(12, 41);
   try {
-    if (spec.run(run)) return true;
+    if (op.run(run)) return true;
   } catch (const TimebaseStalled&) {
-    report_timebase_stall(e, spec);
+    report_timebase_stall(e, op);
     return false;
   }
-  react(e, spec.afterRun);
+  react(e, op.afterRun);
   return false;
 }
 
 }  // namespace
 
-void run_operation(Eprog& e, const OperationSpec& spec) {
+void run_operation(Eprog& e, const OperationTraits& op) {
   Console& c = e.console;
-  c.open_panel(spec.title);
+  c.open_panel(op.title);
   if (!e.selection.typeSelected) {
     c.set_cursor(10, 41);
     c.put_text(" Type not selected !");
@@ -251,7 +251,7 @@ void run_operation(Eprog& e, const OperationSpec& spec) {
     c.get_key();
   } else {
     show_range_box(e);
-    while (!ready_prompt_cycle(e, spec)) {
+    while (!ready_prompt_cycle(e, op)) {
     }
   }
   c.clear_window(4, 40, 23, 79);

@@ -47,7 +47,7 @@ int padded_hex(uint32_t value, char* text);
 // What the Ready prompt does after a range change, a key it does not know, or a run.
 enum class Reaction { none, resetThenBeep, beepThenReset };
 
-struct OperationSpec {
+struct OperationTraits {
   const char* title;
   const char* prompt;
   bool lanes;             // E and O start a run as well as Y
@@ -61,4 +61,4 @@ struct OperationSpec {
 };
 
 // The whole operation: panel, type check, range box, Ready prompt loop, leaving.
-void run_operation(Eprog& e, const OperationSpec& spec);
+void run_operation(Eprog& e, const OperationTraits& op);

@@ -16,11 +16,11 @@ uint32_t mix(uint32_t x) {
 }
 }  // namespace
 
-SimChip::SimChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
-    : spec_(spec), ratings_(ratings), serial_(serial), faults_(std::move(faults)), cells_(spec.size, 0xff) {
-  for (int pin = 1; pin <= spec.pinCount; ++pin) {
-    const PinRole role = spec.pins[pin - 1];
-    const int position = socket_position(spec.pinCount, pin);
+SimChip::SimChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
+    : datasheet_(sheet), ratings_(ratings), serial_(serial), faults_(std::move(faults)), cells_(sheet.size, 0xff) {
+  for (int pin = 1; pin <= sheet.pinCount; ++pin) {
+    const PinRole role = sheet.pins[pin - 1];
+    const int position = socket_position(sheet.pinCount, pin);
     const uint32_t b = position_bit(position);
     if (role == PinRole::nc) continue;
     connected_ |= b;
@@ -97,9 +97,9 @@ void SimChip::store(uint32_t address, uint8_t value) {
 
 std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
                                    ChipFaults faults) {
-  const ChipSpec* spec = chip_spec_for_family(family);
-  if (!spec) return nullptr;
+  const ChipDatasheet* sheet = datasheet_for_family(family);
+  if (!sheet) return nullptr;
   const ChipRatings ratings = ratings_for(vppIndex, algorithm);
-  if (spec->modes == ModeTable::eepromWrite) return std::make_unique<EepromChip>(*spec, ratings, serial, std::move(faults));
-  return std::make_unique<EpromChip>(*spec, ratings, serial, std::move(faults));
+  if (sheet->modes == ModeTable::eepromWrite) return std::make_unique<EepromChip>(*sheet, ratings, serial, std::move(faults));
+  return std::make_unique<EpromChip>(*sheet, ratings, serial, std::move(faults));
 }

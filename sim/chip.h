@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "sim/chip_specs.h"
+#include "sim/chip_datasheets.h"
 #include "sim/wiring.h"
 
 struct StuckBits {
@@ -39,7 +39,7 @@ struct ChipCounters {
 
 class SimChip {
  public:
-  SimChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t serial, ChipFaults faults);
+  SimChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults);
   virtual ~SimChip() = default;
 
   // The levels on a pin in watch_mask() (or a supply) changed at now_ns.
@@ -51,7 +51,7 @@ class SimChip {
   bool drives_bus() const { return drivesBus_; }
   uint32_t occupied_positions() const { return connected_; }
 
-  const ChipSpec& spec() const { return spec_; }
+  const ChipDatasheet& datasheet() const { return datasheet_; }
   const ChipRatings& ratings() const { return ratings_; }
   const ChipFaults& faults() const { return faults_; }
   const ChipCounters& counters() const { return counters_; }
@@ -89,7 +89,7 @@ class SimChip {
   bool never_programs(uint32_t address) const;
   void store(uint32_t address, uint8_t value);
 
-  const ChipSpec& spec_;
+  const ChipDatasheet& datasheet_;
   ChipRatings ratings_;
   uint32_t serial_;
   ChipFaults faults_;

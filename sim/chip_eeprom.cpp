@@ -1,7 +1,7 @@
 #include "sim/chip_eeprom.h"
 
-EepromChip::EepromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
-    : SimChip(spec, ratings, serial, std::move(faults)) {
+EepromChip::EepromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
+    : SimChip(sheet, ratings, serial, std::move(faults)) {
   ce_ = position_of(PinRole::ce);
   oe_ = position_of(PinRole::oe);
   we_ = position_of(PinRole::we);
@@ -37,7 +37,7 @@ void EepromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
   if (!strobe && strobing_ && powered && !busy(now_ns) && now_ns - strobeStart_ns_ >= shortestWritePulse_ns) {
     ++counters_.pulses;
     writePending_ = true;
-    busyUntil_ns_ = now_ns + spec_.writeCycle_ns;
+    busyUntil_ns_ = now_ns + datasheet_.writeCycle_ns;
     pendingAddress_ = latchedAddress_;
     pendingData_ = data_in(p);
   }

@@ -12,7 +12,7 @@ class EepromChip : public SimChip {
   // The shortest WE pulse the parts take (the datasheets' tWP).
   static constexpr uint64_t shortestWritePulse_ns = 100;
 
-  EepromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t serial, ChipFaults faults);
+  EepromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults);
 
   void pins_changed(const SocketPins& pins, uint64_t now_ns) override;
   PinDrive drive(const SocketPins& pins, uint64_t now_ns) override;

@@ -1,8 +1,8 @@
 #include "sim/chip_eprom.h"
 
-EpromChip::EpromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
-    : SimChip(spec, ratings, serial, std::move(faults)) {
-  switch (spec.modes) {
+EpromChip::EpromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
+    : SimChip(sheet, ratings, serial, std::move(faults)) {
+  switch (sheet.modes) {
     case ModeTable::cePgmHigh: ce_ = position_of(PinRole::cePgm); oe_ = position_of(PinRole::oe); vpp_ = position_of(PinRole::vpp); break;
     case ModeTable::oeVpp: ce_ = position_of(PinRole::ce); oe_ = vpp_ = position_of(PinRole::oeVpp); break;
     case ModeTable::pgmPin:
@@ -14,9 +14,9 @@ EpromChip::EpromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t 
   vcc_ = position_of(PinRole::vcc);
   for (int p : {ce_, oe_, pgm_, vpp_, vcc_})
     if (p) controlMask_ |= position_bit(p);
-  for (int pin = 1; pin <= spec.pinCount; ++pin) {
-    const PinRole r = spec.pins[pin - 1];
-    if (is_address(r) || is_data(r)) addressDataMask_ |= position_bit(socket_position(spec.pinCount, pin));
+  for (int pin = 1; pin <= sheet.pinCount; ++pin) {
+    const PinRole r = sheet.pins[pin - 1];
+    if (is_address(r) || is_data(r)) addressDataMask_ |= position_bit(socket_position(sheet.pinCount, pin));
   }
   const auto bit = [](int position) { return position ? position_bit(position) : 0u; };
   ceBit_ = bit(ce_), oeBit_ = bit(oe_), pgmBit_ = bit(pgm_), vppBit_ = bit(vpp_), vccBit_ = bit(vcc_);
@@ -68,7 +68,7 @@ uint8_t decode_mode(ModeTable modes, bool readNeedsPgmHigh, unsigned key) {
 }  // namespace
 
 void EpromChip::build_mode_table() {
-  for (unsigned key = 0; key < 64; ++key) modeTable_[key] = decode_mode(spec_.modes, spec_.readNeedsPgmHigh, key);
+  for (unsigned key = 0; key < 64; ++key) modeTable_[key] = decode_mode(datasheet_.modes, datasheet_.readNeedsPgmHigh, key);
 }
 
 void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {

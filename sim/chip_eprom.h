@@ -9,7 +9,7 @@
 
 class EpromChip : public SimChip {
  public:
-  EpromChip(const ChipSpec& spec, const ChipRatings& ratings, uint32_t serial, ChipFaults faults);
+  EpromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults);
 
   void pins_changed(const SocketPins& pins, uint64_t now_ns) override;
   PinDrive drive(const SocketPins& pins, uint64_t now_ns) override;

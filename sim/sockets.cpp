@@ -35,7 +35,7 @@ void SocketBank::fill(int family, uint16_t vppIndex, uint16_t algorithm) {
     chips_[s] = make_chip(uint16_t(family), vppIndex, algorithm, serial, setup.faults);
     if (!chips_[s]) continue;
     load(s, *chips_[s]);
-    const bool eeprom = chips_[s]->spec().modes == ModeTable::eepromWrite;
+    const bool eeprom = chips_[s]->datasheet().modes == ModeTable::eepromWrite;
     for (const NotBlankByte& b : setup.notBlank) {
       std::vector<uint8_t>& cells = chips_[s]->cells();
       if (b.address < cells.size()) cells[b.address] = eeprom ? b.value : uint8_t(cells[b.address] & b.value);
@@ -70,7 +70,7 @@ void SocketBank::load(int socket, SimChip& chip) {
   in.read(reinterpret_cast<char*>(cells.data()), std::streamsize(cells.size()));
   if (setup.content == SocketContent::image && in.gcount() < std::streamsize(cells.size()))
     messages_.push_back("socket " + std::to_string(socket + 1) + ": image " + path + " is shorter than the " +
-                        chip.spec().part + "; the rest of the chip is blank");
+                        chip.datasheet().part + "; the rest of the chip is blank");
   chip.clear_dirty();
 }
 

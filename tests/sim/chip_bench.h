@@ -16,7 +16,7 @@ class ChipBench {
   SocketPins pins{};
   uint64_t now_ns = 0;
 
-  const ChipSpec& spec() const { return chip->spec(); }
+  const ChipDatasheet& datasheet() const { return chip->datasheet(); }
   bool has(PinRole r) const { return chip->position_of(r) != 0; }
 
   void logic(PinRole r, bool high) {
@@ -87,7 +87,7 @@ class ChipBench {
     // program mode wants them.
     PinRole strobe = PinRole::ce;
     bool active = false;
-    switch (spec().modes) {
+    switch (datasheet().modes) {
       case ModeTable::cePgmHigh:
         logic(PinRole::oe, true);
         strobe = PinRole::cePgm, active = true;
@@ -109,7 +109,7 @@ class ChipBench {
     }
     if (oeActive && has(PinRole::oe)) logic(PinRole::oe, false);
     logic(strobe, !active);
-    if (spec().modes != ModeTable::eepromWrite) vpp_on(vppPin.value_or(has(PinRole::oeVpp) ? PinRole::oeVpp : PinRole::vpp), vpp_mv);
+    if (datasheet().modes != ModeTable::eepromWrite) vpp_on(vppPin.value_or(has(PinRole::oeVpp) ? PinRole::oeVpp : PinRole::vpp), vpp_mv);
     apply();
     logic(strobe, active);
     apply();

@@ -34,7 +34,7 @@ std::string name(const PartUnderTest& p) { return std::string("family ") + std::
 constexpr uint32_t cell = 0x155;
 
 TEST(ChipModels, EveryCatalogueFamilyButTheTwoWithoutTypesHasAPart) {
-  for (uint16_t f = 0; f < familyCount; ++f) EXPECT_EQ(chip_spec_for_family(f) == nullptr, f == 6 || f == 10) << f;
+  for (uint16_t f = 0; f < familyCount; ++f) EXPECT_EQ(datasheet_for_family(f) == nullptr, f == 6 || f == 10) << f;
   EXPECT_EQ(parts().size(), 14u);
 }
 
@@ -45,7 +45,7 @@ TEST(ChipModels, ProgramAndReadInTheDatasheetModes) {
     EXPECT_EQ(b.read(cell), 0xff) << "erased";
     // A weak cell needs several pulses; five pulses of the rated width program any cell.
     for (int i = 0; i < 6; ++i) b.program_rated(cell, 0x5a);
-    if (b.spec().modes == ModeTable::eepromWrite) b.wait(b.spec().writeCycle_ns);
+    if (b.datasheet().modes == ModeTable::eepromWrite) b.wait(b.datasheet().writeCycle_ns);
     EXPECT_EQ(b.read(cell), 0x5a);
     EXPECT_EQ(b.read(cell + 1), 0xff) << "the neighbour";
     EXPECT_FALSE(b.read(cell, false).has_value()) << "read strobe left inactive: the outputs float";
@@ -62,7 +62,7 @@ TEST(ChipModels, ProgramAndReadInTheDatasheetModes) {
 TEST(ChipModels, EpromsTakeNoDataFromWrongPulsesOrVoltages) {
   for (const PartUnderTest& p : parts()) {
     ChipBench probe(p.family, p.vppIndex, p.algorithm);
-    if (probe.spec().modes == ModeTable::eepromWrite) continue;
+    if (probe.datasheet().modes == ModeTable::eepromWrite) continue;
     SCOPED_TRACE(name(p));
     const ChipRatings r = probe.chip->ratings();
     struct Wrong {
@@ -92,7 +92,7 @@ TEST(ChipModels, EpromsTakeNoDataFromWrongPulsesOrVoltages) {
 TEST(ChipModels, VppWellAboveTheRatingRuinsAnEprom) {
   for (const PartUnderTest& p : parts()) {
     ChipBench b(p.family, p.vppIndex, p.algorithm);
-    if (b.spec().modes == ModeTable::eepromWrite) continue;
+    if (b.datasheet().modes == ModeTable::eepromWrite) continue;
     SCOPED_TRACE(name(p));
     b.program(cell, 0x0f, b.chip->ratings().pulse_ns, uint16_t(b.chip->ratings().vpp_mv + 2'000));
     EXPECT_TRUE(b.chip->damaged());
@@ -143,13 +143,13 @@ TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
     SCOPED_TRACE(familyNames[family]);
     ChipBench b(family, 5, 1);
     b.program(cell, 0x00, 1'000'000, 0);
-    b.wait(b.spec().writeCycle_ns);
+    b.wait(b.datasheet().writeCycle_ns);
     ASSERT_EQ(b.read(cell), 0x00);
 
     b.program(cell, 0xff, 1'000'000, 0);
     EXPECT_EQ(b.read(cell), 0x00) << "a read during the write cycle still shows the old byte";
     b.program(cell, 0x33, 1'000'000, 0);
-    b.wait(b.spec().writeCycle_ns);
+    b.wait(b.datasheet().writeCycle_ns);
     EXPECT_EQ(b.read(cell), 0xff) << "1 bits written; the write during the cycle was ignored";
 
     // OE low or CE high during the WE pulse inhibits the write.
@@ -163,7 +163,7 @@ TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
       b.apply();
       b.wait(1'000'000);
       b.logic(PinRole::we, true);
-      b.wait(b.spec().writeCycle_ns);
+      b.wait(b.datasheet().writeCycle_ns);
     }
     EXPECT_EQ(b.read(cell), 0xff);
   }

@@ -77,7 +77,7 @@ TEST(SimSockets, ProgrammedChipsReadBackInTheNextRun) {
   set_selection_text(other.type, "27C256");
   other.family = 4;
   again.select(other);
-  EXPECT_EQ(again.sim.chip(1)->spec().size, 0x8000u);
+  EXPECT_EQ(again.sim.chip(1)->datasheet().size, 0x8000u);
   again.select(selection_2764a());
   EXPECT_EQ(socket_read_at(again.driver, 1, addresses), (std::vector<uint8_t>{0x12, 0x34}));
 }

@@ -1,56 +1,56 @@
-#include "sim/chip_specs.h"
+#include "sim/chip_datasheets.h"
 
 namespace {
 using enum PinRole;
 
 // Pin-outs as the datasheets draw them, pin 1 first.
-constexpr ChipSpec spec2716{"2716", 24, ModeTable::cePgmHigh, 0x800, false, 0,
+constexpr ChipDatasheet spec2716{"2716", 24, ModeTable::cePgmHigh, 0x800, false, 0,
     {a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd, d3, d4, d5, d6, d7, cePgm, a10, oe, vpp, a9, a8, vcc}};
-constexpr ChipSpec spec2732{"2732", 24, ModeTable::oeVpp, 0x1000, false, 0,
+constexpr ChipDatasheet spec2732{"2732", 24, ModeTable::oeVpp, 0x1000, false, 0,
     {a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd, d3, d4, d5, d6, d7, ce, a10, oeVpp, a11, a9, a8, vcc}};
-constexpr ChipSpec spec2764{"2764", 28, ModeTable::pgmPin, 0x2000, true, 0,
+constexpr ChipDatasheet spec2764{"2764", 28, ModeTable::pgmPin, 0x2000, true, 0,
     {vpp, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, nc, pgm, vcc}};
-constexpr ChipSpec spec27128{"27128", 28, ModeTable::pgmPin, 0x4000, true, 0,
+constexpr ChipDatasheet spec27128{"27128", 28, ModeTable::pgmPin, 0x4000, true, 0,
     {vpp, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, a13, pgm, vcc}};
-constexpr ChipSpec spec27256{"27256", 28, ModeTable::ceStrobe, 0x8000, false, 0,
+constexpr ChipDatasheet spec27256{"27256", 28, ModeTable::ceStrobe, 0x8000, false, 0,
     {vpp, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, a13, a14, vcc}};
-constexpr ChipSpec spec27512{"27512", 28, ModeTable::oeVpp, 0x10000, false, 0,
+constexpr ChipDatasheet spec27512{"27512", 28, ModeTable::oeVpp, 0x10000, false, 0,
     {a15, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oeVpp, a11, a9, a8, a13, a14, vcc}};
 // NS 27CP64, the one type of the "27916" family: no datasheet says otherwise, so the JEDEC 27C64.
-constexpr ChipSpec spec27cp64{"27C64", 28, ModeTable::pgmPin, 0x2000, true, 0,
+constexpr ChipDatasheet spec27cp64{"27C64", 28, ModeTable::pgmPin, 0x2000, true, 0,
     {vpp, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, nc, pgm, vcc}};
-constexpr ChipSpec spec27c010{"27C010", 32, ModeTable::pgmPin, 0x20000, false, 0,
+constexpr ChipDatasheet spec27c010{"27C010", 32, ModeTable::pgmPin, 0x20000, false, 0,
     {vpp, a16, a15, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, a13, a14, nc, pgm, vcc}};
 // The "27C301" layout: JEDEC with OE on pin 2 and A16 on pin 24.
-constexpr ChipSpec spec27c301{"27C301", 32, ModeTable::pgmPin, 0x20000, false, 0,
+constexpr ChipDatasheet spec27c301{"27C301", 32, ModeTable::pgmPin, 0x20000, false, 0,
     {vpp, oe, a15, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, a16, a11, a9, a8, a13, a14, nc, pgm, vcc}};
 // NS 27CP128 (first "spare" family): a 16 KiB part programmed like a 27256, CE as the strobe;
 // pin 27 is not connected.
-constexpr ChipSpec spec27cp128{"27CP128", 28, ModeTable::ceStrobe, 0x4000, false, 0,
+constexpr ChipDatasheet spec27cp128{"27CP128", 28, ModeTable::ceStrobe, 0x4000, false, 0,
     {vpp, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, a13, nc, vcc}};
 // NEC 27(C)256C/D and 27256AD/AC (second "spare" family): JEDEC 27256 parts.
-constexpr ChipSpec specNec27256{"27C256", 28, ModeTable::ceStrobe, 0x8000, false, 0,
+constexpr ChipDatasheet specNec27256{"27C256", 28, ModeTable::ceStrobe, 0x8000, false, 0,
     {vpp, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, a13, a14, vcc}};
 constexpr uint64_t eepromWriteCycle_ns = 10'000'000;
-constexpr ChipSpec spec2816a{"2816A", 24, ModeTable::eepromWrite, 0x800, false, eepromWriteCycle_ns,
+constexpr ChipDatasheet spec2816a{"2816A", 24, ModeTable::eepromWrite, 0x800, false, eepromWriteCycle_ns,
     {a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd, d3, d4, d5, d6, d7, ce, a10, oe, we, a9, a8, vcc}};
-constexpr ChipSpec spec2817a{"2817A", 28, ModeTable::eepromWrite, 0x800, false, eepromWriteCycle_ns,
+constexpr ChipDatasheet spec2817a{"2817A", 28, ModeTable::eepromWrite, 0x800, false, eepromWriteCycle_ns,
     {rdyBusy, nc, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, nc, a9, a8, nc, we, vcc}};
-constexpr ChipSpec spec2864a{"2864A", 28, ModeTable::eepromWrite, 0x2000, false, eepromWriteCycle_ns,
+constexpr ChipDatasheet spec2864a{"2864A", 28, ModeTable::eepromWrite, 0x2000, false, eepromWriteCycle_ns,
     {rdyBusy, a12, a7, a6, a5, a4, a3, a2, a1, a0, d0, d1, d2, gnd,
      d3, d4, d5, d6, d7, ce, a10, oe, a11, a9, a8, nc, we, vcc}};
 
-constexpr const ChipSpec* familySpecs[familyCount] = {
+constexpr const ChipDatasheet* familySpecs[familyCount] = {
     &spec2716, &spec2732,  &spec2764,  &spec27128, &spec27256,   &spec27512, nullptr,    &spec27cp64,
     &spec27c010, &spec27c301, nullptr, &spec27cp128, &specNec27256, &spec2816a, &spec2817a, &spec2864a};
 
@@ -65,7 +65,7 @@ constexpr uint64_t ratedPulse_ns[algorithmCount] = {50'000'000, 10'000'000, 5'00
 constexpr uint16_t ratedProgramVcc_mv[algorithmCount] = {5'000, 5'000, 5'000, 6'000, 6'000, 6'250};
 }  // namespace
 
-const ChipSpec* chip_spec_for_family(uint16_t family) { return family < familyCount ? familySpecs[family] : nullptr; }
+const ChipDatasheet* datasheet_for_family(uint16_t family) { return family < familyCount ? familySpecs[family] : nullptr; }
 
 ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm) {
   ChipRatings r;

@@ -47,7 +47,7 @@ enum class ModeTable : uint8_t {
   eepromWrite,
 };
 
-struct ChipSpec {
+struct ChipDatasheet {
   const char* part;
   uint8_t pinCount;
   ModeTable modes;
@@ -60,7 +60,7 @@ struct ChipSpec {
 
 // The part modelled for a family, or nullptr for the families that no catalogue type selects
 // (6 "27513", 10 "271024"): their sockets read as empty.
-const ChipSpec* chip_spec_for_family(uint16_t family);
+const ChipDatasheet* datasheet_for_family(uint16_t family);
 
 // What a part was made for, from its catalogue type.
 struct ChipRatings {
