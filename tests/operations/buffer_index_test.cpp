@@ -91,7 +91,7 @@ TEST(BufferIndex, WrapAtFff0hThroughVerify) {
 }
 
 // Every buffer size, family size, bufferStart near the edges and lane: the index of every chip
-// address lies inside the buffer and is the designed one whenever that one does, and every pass
+// address lies inside the buffer and is the plain lane mapping whenever that lies inside, and every pass
 // touches only buffer bytes (the buffer is a heap block of exactly its size, and a 64 KiB buffer
 // has no high half, so a stray index is caught by the sanitizer build or faults).
 TEST(BufferIndex, NoIndexLeavesTheBuffer) {
@@ -113,13 +113,13 @@ TEST(BufferIndex, NoIndexLeavesTheBuffer) {
           for (uint32_t a = 0; a < chipSize; ++a) {
             uint32_t offset = a + bufferStart;
             if (offset >= size) offset -= size;
-            const uint32_t designed = mode == InterleaveMode::none ? offset
+            const uint32_t plain = mode == InterleaveMode::none ? offset
                                       : mode == InterleaveMode::even ? 2 * offset
                                                                      : 2 * offset + 1;
             const uint32_t index = buffer_index(run, a);
             ASSERT_LT(index, size);
-            ASSERT_EQ(index, designed % size) << std::hex << size << " " << bufferStart << " " << a;
-            ASSERT_EQ(index & 1, designed & 1);
+            ASSERT_EQ(index, plain % size) << std::hex << size << " " << bufferStart << " " << a;
+            ASSERT_EQ(index & 1, plain & 1);
           }
 
           // Buffer and chip agree everywhere, so every pass runs the whole range.
