@@ -7,7 +7,8 @@
 // else the simulated card.
 //
 // Checked: no crash and no sanitizer report; at every key wait the cursor is on the 80x25 screen
-// and no text was ever placed off it; at the end the supplies of the simulated card are off.
+// and no text was ever placed off it; at the end the supplies of the simulated card are off, and
+// "epp.dat" holds a selection when the user quit, or is as it was when the run was ended.
 //
 // The keys may choose any type, and a pass over a 1-Mbit chip in eight sockets takes minutes in
 // this instrumented build: a run is given a budget of port accesses (a little more than programming
@@ -17,6 +18,7 @@
 // Typed "/" becomes "_": file names given to LOAD, SAVE and DIR stay inside the scratch folder,
 // where the run is made, so that no input can reach the files of the machine that fuzzes.
 #include <csignal>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -81,15 +83,47 @@ std::string selection_file_for_2716() {
   std::abort();
 }
 
+const std::string& selection_file() {
+  static const std::string eppDat = selection_file_for_2716();
+  return eppDat;
+}
+
+// Eight texts of at most 19 characters, each ended by CR LF, and the end-of-file byte.
+bool well_formed_selection_file(const std::string& bytes) {
+  size_t at = 0;
+  for (int line = 0; line < 8; ++line) {
+    const size_t end = bytes.find("\r\n", at);
+    if (end == std::string::npos || end - at >= size_t(selectionTextSize)) return false;
+    if (bytes.find_first_of("\r\n\x1a", at) != end) return false;
+    at = end + 2;
+  }
+  return bytes.size() == at + 1 && bytes[at] == '\x1a';
+}
+
+// Quitting writes the selection; a run ended as a signal ends it writes nothing. Keys that name
+// the file at a SAVE prompt may overwrite it, and then nothing can be said.
+void check_selection_file(const EprogExit& exit, const std::vector<uint8_t>& keys) {
+  std::string typed(keys.begin(), keys.end());
+  for (char& c : typed) c = char(std::tolower(uint8_t(c)));
+  if (typed.find("epp.dat") != std::string::npos) return;
+  const std::string now = scratch_dir().read("data/epp.dat");
+  if (exit.status == 0) {
+    if (!well_formed_selection_file(now)) std::abort();
+  } else if (exit.status != 128 + SIGTERM && exit.status != 130) {
+    std::abort();
+  } else if (now != selection_file()) {
+    std::abort();
+  }
+}
+
 // A fresh data folder (epp.dat only) and an empty simulation folder for every input, so that
 // nothing one run programs or saves changes the next: a crash file replays alone.
 void reset_folders(const std::string& data, const std::string& sim) {
-  static const std::string eppDat = selection_file_for_2716();
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   std::filesystem::create_directories(sim, ec);
   if (ec) std::abort();
-  scratch_dir().write("data/epp.dat", eppDat);
+  scratch_dir().write("data/epp.dat", selection_file());
 }
 
 }  // namespace
@@ -119,19 +153,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const WorkIn workIn(dataDir);
   clear_abort();
+  EprogExit exit;
   if ((data[0] & 7) == 7) {
     NonePorts none;
     BudgetPorts ports(none);
-    run_eprog(console, ports, settings);
+    exit = run_eprog(console, ports, settings);
   } else {
     SimOptions options;
     options.dir = simDir;
     SimulatedProgrammer sim(options);
     BudgetPorts ports(sim);
-    run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+    exit = run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
     if (sim.vpp_mv() != 0 || sim.vcc_mv() != 0) std::abort();
   }
   clear_abort();
   check_screen(console.screen());
+  check_selection_file(exit, keys);
   return 0;
 }
