@@ -79,7 +79,10 @@ void parse_selection_text(Selection& s, const std::string& bytes) {
     // which one it was (NEC's 27(C)256C/D and 27256AD/AC are family 12).
     const TypeList& list = typeLists[s.manufacturer];
     for (int t = 0; t < list.count; ++t) {
-      if (lines[1] == list.types[t].name && std::strcmp(familyNames[list.types[t].family], s.familyText) == 0) {
+      // The type as kept (cut at a NUL or at 19 characters), so that writing the file again
+      // restores the same family.
+      if (std::strcmp(s.type, list.types[t].name) == 0 &&
+          std::strcmp(familyNames[list.types[t].family], s.familyText) == 0) {
         s.family = list.types[t].family;
         break;
       }

@@ -124,6 +124,18 @@ TEST(SelectionFile, LinesAndTypeRules) {
   }
 }
 
+TEST(SelectionFile, SpareFamilyFollowsTheTypeAsKept) {
+  // A NUL ends the kept type text; the family must follow that text, or the file written back
+  // would restore another family.
+  Selection s;
+  parse_selection_text(s, std::string("NEC\r\n27(C)256C/D\0\0\r\nspare\r\n", 27));
+  EXPECT_STREQ(s.type, "27(C)256C/D");
+  EXPECT_EQ(s.family, 12);
+  Selection again;
+  parse_selection_text(again, format_selection_text(s));
+  EXPECT_EQ(again.family, 12);
+}
+
 TEST(SelectionFile, DamagedBytesNeverCrashAndKeepUnmatchedFields) {
   std::mt19937 rng(42);
   for (int round = 0; round < 300; ++round) {
