@@ -32,11 +32,11 @@ for t in "${targets[@]}"; do
   # New inputs go to the working corpus in the build folder; the committed seeds are only read.
   # A single input that runs for 30 s is a hang.
   rc=0
+  start=$SECONDS
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-  time_s="$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)"
-  line="fuzz_$t: ${runs:-?} executions in ${time_s:-?} s, corpus $(find "$work" -type f | wc -l) files"
+  line="fuzz_$t: ${runs:-?} executions in $((SECONDS - start)) s, corpus $(find "$work" -type f | wc -l) files"
   summary+=("$line")
   echo "$line"
   if [ "$rc" -ne 0 ]; then
