@@ -20,6 +20,12 @@ void list_two_columns(Console& con, int count, const char* (*text)(int, int), in
   }
 }
 
+void show_prompt(Console& con, const char* text) {
+  con.clear_window(22, 41, 22, 78);
+  con.set_cursor(22, 41);
+  con.put_text(text);
+}
+
 const char* manufacturer_text(int, int i) { return manufacturerNames[i]; }
 const char* type_menu_text(int m, int i) { return device_type(m, i).menuName; }
 }  // namespace
@@ -33,9 +39,7 @@ void manufacturer_menu(Eprog& e) {
   con.set_cursor(21, 41);
   con.put_text(" <ESC> back to main menu.");
   for (;;) {
-    con.clear_window(22, 41, 22, 78);
-    con.set_cursor(22, 41);
-    con.put_text("   SELECT NUMBER ?");
+    show_prompt(con, "   SELECT NUMBER ?");
     const int key = con.read_menu_key();
     if (key == keyEsc) break;
     if (key == keySpace) {
@@ -60,9 +64,7 @@ void type_menu(Eprog& e) {
   con.set_cursor(21, 41);
   con.put_text("  <ESC> back to main menu.");
   for (;;) {
-    con.clear_window(22, 41, 22, 78);
-    con.set_cursor(22, 41);
-    con.put_text("  SELECT NUMBER ?");
+    show_prompt(con, "  SELECT NUMBER ?");
     const int key = con.read_menu_key();
     if (key == keyEsc) break;
     con.put_char(uint8_t(key));
