@@ -1,7 +1,9 @@
 // COMPARE listing 131072 differences (a 1-Mbit chip against a buffer that differs at every
-// address) drawn into the real terminal this program runs in: run it in an 80 x 25 terminal, for
-// example
-//   tmux new-session -d -x 80 -y 25 'compare_bench 2>/tmp/compare_bench.txt'
+// address) drawn into the real terminal this program runs in: run it in an 80 x 25 terminal (a
+// smaller one only shows the size notice, and the figure means nothing), for example tmux
+// without its status line, which would take a row:
+//   echo 'set -g status off' > nostatus.conf
+//   tmux -f nostatus.conf new-session -d -x 80 -y 25 'compare_bench 2>/tmp/compare_bench.txt'
 // The figure (wall time of the run, from the Ready key to the key prompt) goes to stderr.
 #include <algorithm>
 #include <chrono>
