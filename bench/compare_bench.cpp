@@ -5,6 +5,9 @@
 //   echo 'set -g status off' > nostatus.conf
 //   tmux -f nostatus.conf new-session -d -x 80 -y 25 'compare_bench 2>/tmp/compare_bench.txt'
 // The figure (wall time of the run, from the Ready key to the key prompt) goes to stderr.
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -56,6 +59,12 @@ class BenchTerminal : public Terminal {
 }  // namespace
 
 int main() {
+  // In a smaller terminal only the size notice is drawn, and the figure would mean nothing.
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col < 80 || size.ws_row < 25) {
+    std::fprintf(stderr, "compare_bench: run it in a terminal of at least 80x25\n");
+    return 1;
+  }
   install_abort_signals();
   NonePorts ports;  // the chip reads FFh everywhere
   AdapterDriver driver(ports);
