@@ -68,7 +68,7 @@ DirRequest parse_request(const std::string& text) {
   }
   // Linux has no drive letters: every one answers as a drive that is not there.
   if (request.target.size() >= 2 && std::isalpha(static_cast<unsigned char>(request.target[0])) && request.target[1] == ':')
-    request.error = "Invalid drive specification";
+    request.error = "Invalid drive";
   return request;
 }
 

@@ -106,8 +106,8 @@ TEST_F(DosDir, AnswersWithDosMessages) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"A:", {"Invalid drive specification"}},
-      {"c:*.bin", {"Invalid drive specification"}},
+      {"A:", {"Invalid drive"}},
+      {"c:*.bin", {"Invalid drive"}},
       {"/X", {"Invalid switch - /X"}},
       {"a.bin b.bin", {"Too many parameters - b.bin"}},
       {"nope/*.bin", {"Path not found"}},
