@@ -7,6 +7,7 @@
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
 void place(Console& con, int row, int col, const char* text) {
@@ -58,7 +59,7 @@ void load_buffer_command(Eprog& e) {
     place(con, 10, 41, "Loading now...");
     if (load_image_file(e.buffer, name, start)) {
       place(con, 11, 41, "Ok !");
-      con.put_char(7);
+      con.put_char(bel);
     } else {
       place(con, 11, 41, "FILE NOT FOUND !");
       con.beep_twice();

@@ -5,6 +5,7 @@
 #include "buffer/load_save.h"
 #include "platform/image_writer.h"
 #include "shell/eprog.h"
+#include "platform/key_codes.h"
 
 namespace {
 void place(Console& con, int row, int col, const char* text) {
@@ -37,7 +38,7 @@ void report(Console& con, int row, SaveOutcome outcome) {
   switch (outcome) {
     case SaveOutcome::saved:
       place(con, row, 41, "Ok !");
-      con.put_char(7);
+      con.put_char(bel);
       return;
     case SaveOutcome::notCreated:
       place(con, row, 41, "CAN NOT CREATE FILE ! NOT SAVED.");

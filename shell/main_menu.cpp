@@ -107,7 +107,7 @@ StartupCheck run_startup_check(Eprog& e) {
   con.clear_window(0, 0, 24, 79);
   con.set_cursor(5, 0);
   for (const char* line : identificationErrorLines) con.put_text_stdout(line);
-  con.put_char(7);
+  con.put_char(bel);
   for (;;) {
     const int key = Console::fold_upper(con.get_key());
     if (key == 'Q') return StartupCheck::quit;
@@ -180,7 +180,7 @@ LoopEnd run_main_loop(Eprog& e) {
     } catch (const TimebaseStalled&) {
       // The card stopped clocking: nothing may stay powered while the user looks at the screen.
       e.driver.adapter_reset();
-      con.put_char(7);
+      con.put_char(bel);
     }
     hand_selection_to_driver(e);
   }
