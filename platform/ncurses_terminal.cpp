@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,6 +102,19 @@ void NcursesTerminal::show_too_small(int height, int width) {
   refresh();
 }
 
+// ncurses learns of a new size from SIGWINCH; a resize that falls between its first size query
+// and the installation of its handler is lost, and the program would draw for the old size until
+// the next resize. Asking the terminal itself closes that gap.
+bool NcursesTerminal::follow_size() {
+  winsize ws{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  if (ws.ws_row == LINES && ws.ws_col == COLS) return false;
+  resizeterm(ws.ws_row, ws.ws_col);
+  drawnValid_ = false;
+  clearok(curscr, TRUE);
+  return true;
+}
+
 void NcursesTerminal::draw_cell(int row, int col, const ScreenCell& cell) {
   const attr_t attrs = terminal_attributes(cell.attr);
   const char32_t glyph = cp437_to_unicode(cell.ch);
@@ -123,6 +137,7 @@ void NcursesTerminal::draw_cell(int row, int col, const ScreenCell& cell) {
 void NcursesTerminal::present(const TextScreen& screen) {
   last_ = &screen;
   if (!active_) return;
+  follow_size();
   int height = 0;
   int width = 0;
   getmaxyx(stdscr, height, width);
@@ -171,6 +186,7 @@ bool NcursesTerminal::poll_input(int wait_ms) {
     // fail at once: without this the key wait would spin for ever. It ends the program as the
     // hang-up signal does, which the controlling process may not have passed on.
     if (input_hung_up()) request_abort(SIGHUP);
+    if (follow_size()) redraw();
     decoder_.tick(now_ms());
     return false;
   }

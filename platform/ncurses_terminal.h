@@ -33,6 +33,7 @@ class NcursesTerminal : public Terminal {
  private:
   bool poll_input(int wait_ms);
   void redraw();
+  bool follow_size();
   void draw_cell(int row, int col, const ScreenCell& cell);
   void show_too_small(int height, int width);
 

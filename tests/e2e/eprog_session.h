@@ -29,13 +29,16 @@ struct EprogTerminal {
   TempDir dir;
   TempDir simDir;
   std::unique_ptr<TmuxSession> session;
+  // The terminal's size when the program starts.
+  int width = TmuxSession::cols;
+  int height = TmuxSession::rows;
 
   // Starts eprog (or another binary with args) in dir; env comes on top of EPROG_SIM_DIR. False
   // when tmux did not start it or the main menu (or waitText) did not come.
   bool start(TmuxSession::Env env = {}, const std::string& waitText = "SELECT WHICH NUMBER ?",
              const std::string& binary = EPROG_BINARY, const std::vector<std::string>& args = {}) {
     env.insert(env.begin(), {"EPROG_SIM_DIR", simDir.path()});
-    session = std::make_unique<TmuxSession>(binary, dir.path(), env, args);
+    session = std::make_unique<TmuxSession>(binary, dir.path(), env, args, width, height);
     return session->started() && (waitText.empty() || session->wait_for(waitText, screenWait));
   }
 

@@ -118,17 +118,32 @@ TEST(TerminalSize, ShrunkDuringAPassThePassCompletesAndTheScreenComesBack) {
 
 TEST(TerminalSize, TooSmallAtStartThenNormalWorkOnceEnlarged) {
   EprogTerminal t;
-  ASSERT_TRUE(t.start({}, "")) << t.screen();
-  t.tmux().tmux({"resize-window", "-t", "main", "-x", "79", "-y", "24"});
-  ASSERT_TRUE(t.tmux().wait_for("eprog needs a terminal of at least 80x25; this one is 79x24", screenWait))
-      << t.screen();
-  t.tmux().tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"});
+  t.width = 79;
+  t.height = 24;
+  ASSERT_TRUE(t.start({}, "eprog needs a terminal of at least 80x25; this one is 79x24")) << t.tmux().size() << "\n"
+                                                                                         << t.screen();
+  ASSERT_EQ(t.tmux().tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"}), 0);
   ASSERT_TRUE(t.tmux().wait_for("SELECT WHICH NUMBER ?", screenWait)) << t.screen();
   ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
   ASSERT_TRUE(t.type("6", "* MFG.: Intel")) << t.screen();
   t.tmux().send_key("Escape");
   ASSERT_TRUE(t.quit()) << t.screen();
   EXPECT_EQ(t.dir.read("epp.dat").substr(0, 7), "Intel\r\n");
+}
+
+// A resize that comes before ncurses catches SIGWINCH is never signalled to it; with the signal
+// blocked none ever is, and the size must be followed all the same.
+TEST(TerminalSize, FollowedWithoutTheResizeSignal) {
+  EprogTerminal t;
+  ASSERT_TRUE(t.start({}, "SELECT WHICH NUMBER ?", WITHOUT_RESIZE_SIGNAL_BINARY, {EPROG_BINARY})) << t.screen();
+  ASSERT_EQ(t.tmux().tmux({"resize-window", "-t", "main", "-x", "70", "-y", "20"}), 0);
+  ASSERT_TRUE(t.tmux().wait_for("eprog needs a terminal of at least 80x25; this one is 70x20", screenWait))
+      << t.screen();
+  ASSERT_EQ(t.tmux().tmux({"resize-window", "-t", "main", "-x", "80", "-y", "25"}), 0);
+  ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
+  EXPECT_EQ(t.screen().find("needs a terminal"), std::string::npos);
+  t.tmux().send_key("Escape");
+  ASSERT_TRUE(t.quit()) << t.screen();
 }
 
 TEST(RealCardBackend, RootBecomesTheInvokingUserBeforeAnythingRuns) {

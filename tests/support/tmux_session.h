@@ -36,9 +36,10 @@ class TmuxSession {
   static constexpr int cols = 80;
 
   // Starts binary (with args) in working_dir. The program sees the test's environment plus env;
-  // TERM is "screen-256color" and the locale UTF-8 unless env says otherwise.
+  // TERM is "screen-256color" and the locale UTF-8 unless env says otherwise. The window has
+  // width x height from the start, so a program can be started in a terminal of another size.
   TmuxSession(const std::string& binary, const std::string& working_dir, const Env& env = {},
-              const std::vector<std::string>& args = {}) {
+              const std::vector<std::string>& args = {}, int width = cols, int height = rows) {
     socket_ = "eprog-test-" + std::to_string(::getpid()) + "-" +
               std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" +
               std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -48,7 +49,7 @@ class TmuxSession {
     std::ofstream(config_) << "set -g status off\n"
                               "set -g remain-on-exit on\n"
                               "set -g default-terminal screen-256color\n"
-                              "set -g default-size 80x25\n"
+                              "set -g default-size " << width << "x" << height << "\n"
                               "set -g escape-time 0\n"
                               "set -g history-limit 0\n";
 
@@ -56,8 +57,8 @@ class TmuxSession {
     // filled in. The shell catches the abort signals, so that it outlives the program on Ctrl-C;
     // the program itself starts with the default handlers.
     statusFile_ = configDir_ + "/exit-status";
-    std::vector<std::string> command = {"new-session", "-d", "-s", "main", "-x", std::to_string(cols),
-                                        "-y", std::to_string(rows), "-c", working_dir,
+    std::vector<std::string> command = {"new-session", "-d", "-s", "main", "-x", std::to_string(width),
+                                        "-y", std::to_string(height), "-c", working_dir,
                                         "sh", "-c", "trap : INT TERM HUP; f=$1; shift; \"$@\"; echo $? > \"$f\"",
                                         "sh", statusFile_, "env"};
     bool hasLocale = false;
