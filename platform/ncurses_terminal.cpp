@@ -186,7 +186,9 @@ bool NcursesTerminal::poll_input(int wait_ms) {
     // fail at once: without this the key wait would spin for ever. It ends the program as the
     // hang-up signal does, which the controlling process may not have passed on.
     if (input_hung_up()) request_abort(SIGHUP);
-    if (follow_size()) redraw();
+    // Only in a real wait: COMPARE asks for a waiting key after every difference it lists, and
+    // during such work present() follows the size anyway.
+    if (wait_ms > 0 && follow_size()) redraw();
     decoder_.tick(now_ms());
     return false;
   }
