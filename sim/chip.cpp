@@ -17,7 +17,7 @@ uint32_t mix(uint32_t x) {
 }  // namespace
 
 SimChip::SimChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
-    : datasheet_(sheet), ratings_(ratings), serial_(serial), faults_(std::move(faults)), cells_(sheet.size, 0xff) {
+    : datasheet_(sheet), timing_(timing_for(sheet.modes)), ratings_(ratings), serial_(serial), faults_(std::move(faults)), cells_(sheet.size, 0xff) {
   for (int pin = 1; pin <= sheet.pinCount; ++pin) {
     const PinRole role = sheet.pins[pin - 1];
     const int position = socket_position(sheet.pinCount, pin);
@@ -29,7 +29,10 @@ SimChip::SimChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_
     if (role == PinRole::a9) a9Position_ = b;
     const int byte = (position - 1) / 8;
     const unsigned shift = unsigned(position - 1) % 8;
+    if (role == PinRole::ce || role == PinRole::cePgm) readCeMask_ |= b;
+    if (role == PinRole::oe || role == PinRole::oeVpp) readOeMask_ |= b;
     if (is_address(role)) {
+      addressPositions_ |= b;
       for (unsigned v = 0; v < 256; ++v)
         if (v & (1u << shift)) tables_->addressFrom[byte][v] |= 1u << address_bit(role);
     }
@@ -57,6 +60,36 @@ uint8_t SimChip::output_value(uint32_t address) const {
   // or more wrong in every byte.
   if (damaged_) v ^= uint8_t(1u << (mix(serial_ ^ address) & 7)) | uint8_t(mix(address) & 0x24);
   return v;
+}
+
+PinDrive SimChip::checked_output(const SocketPins& p, uint64_t now_ns) {
+  const uint8_t value = output_value(address(p));
+  // Nothing changed for longer than the slowest access time: the usual case, checked at once.
+  if (now_ns - p.times.latest_ns >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
+  bool valid = true;
+  valid &= !too_soon(p, addressPositions_, now_ns, timing_.access_ns, TimingCheck::addressAccess);
+  valid &= !too_soon(p, readCeMask_, now_ns, timing_.ceAccess_ns, TimingCheck::ceAccess);
+  valid &= !too_soon(p, readOeMask_, now_ns, timing_.oeAccess_ns, TimingCheck::oeAccess);
+  if (valid) lastOutput_ = value;
+  return data_out(lastOutput_);
+}
+
+const char* timing_check_symbol(TimingCheck check) {
+  switch (check) {
+    case TimingCheck::addressSetup: return "tAS";
+    case TimingCheck::dataSetup: return "tDS";
+    case TimingCheck::ceSetup: return "tCES";
+    case TimingCheck::oeSetup: return "tOES";
+    case TimingCheck::vppSetup: return "tVPS";
+    case TimingCheck::vccSetup: return "tVCS";
+    case TimingCheck::addressHold: return "tAH";
+    case TimingCheck::dataHold: return "tDH";
+    case TimingCheck::oeHold: return "tOEH";
+    case TimingCheck::addressAccess: return "tACC";
+    case TimingCheck::ceAccess: return "tCE";
+    case TimingCheck::oeAccess: return "tOE";
+  }
+  return "?";
 }
 
 void SimChip::check_supplied_pins(const SocketPins& p) {

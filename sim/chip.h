@@ -32,9 +32,35 @@ struct PinDrive {
   uint32_t high = 0;
 };
 
+// The datasheet times a part was not given, by kind.
+enum class TimingCheck : uint8_t {
+  addressSetup, dataSetup, ceSetup, oeSetup, vppSetup, vccSetup,
+  addressHold, dataHold, oeHold,
+  addressAccess, ceAccess, oeAccess,
+};
+inline constexpr int timingCheckCount = int(TimingCheck::oeAccess) + 1;
+// The datasheet symbol of a check ("tAS", "tDH", ...).
+const char* timing_check_symbol(TimingCheck check);
+
+struct TimingViolations {
+  uint64_t count[timingCheckCount] = {};
+  uint64_t& operator[](TimingCheck c) { return count[int(c)]; }
+  uint64_t operator[](TimingCheck c) const { return count[int(c)]; }
+  uint64_t total() const {
+    uint64_t t = 0;
+    for (uint64_t c : count) t += c;
+    return t;
+  }
+  TimingViolations& operator+=(const TimingViolations& o) {
+    for (int i = 0; i < timingCheckCount; ++i) count[i] += o.count[i];
+    return *this;
+  }
+};
+
 struct ChipCounters {
   uint64_t pulses = 0;        // program pulses (or write pulses) the part took as such
   uint64_t cellsChanged = 0;  // cells whose contents a pulse or write changed
+  TimingViolations timing{};
 };
 
 class SimChip {
@@ -52,6 +78,7 @@ class SimChip {
   uint32_t occupied_positions() const { return connected_; }
 
   const ChipDatasheet& datasheet() const { return datasheet_; }
+  const ChipTiming& timing() const { return timing_; }
   const ChipRatings& ratings() const { return ratings_; }
   const ChipFaults& faults() const { return faults_; }
   const ChipCounters& counters() const { return counters_; }
@@ -78,6 +105,17 @@ class SimChip {
   }
   uint8_t data_in(const SocketPins& p) const;
   PinDrive data_out(uint8_t value) const { return {dataPositions_, tables_->dataTo[value]}; }
+  // What the outputs show for the addressed cell, once they are valid: until tACC after the
+  // address, tCE after CE and tOE after OE changed, they still show what they showed before.
+  PinDrive checked_output(const SocketPins& p, uint64_t now_ns);
+  // True (and counted) when the lines in mask changed less than figure_ns before now_ns.
+  bool too_soon(const SocketPins& p, uint32_t mask, uint64_t now_ns, uint32_t figure_ns, TimingCheck check) {
+    if (figure_ns == 0 || !mask || now_ns - p.times.last_change_ns(mask) >= figure_ns) return false;
+    ++counters_.timing[check];
+    return true;
+  }
+  uint32_t address_positions() const { return addressPositions_; }
+  uint32_t data_positions() const { return dataPositions_; }
   // True when a supply or its routing changed since the last call; a pin above its rating then
   // ruins the part.
   bool supplies_changed(const SocketPins& p) {
@@ -90,6 +128,7 @@ class SimChip {
   void store(uint32_t address, uint8_t value);
 
   const ChipDatasheet& datasheet_;
+  const ChipTiming& timing_;
   ChipRatings ratings_;
   uint32_t serial_;
   ChipFaults faults_;
@@ -114,6 +153,9 @@ class SimChip {
   };
   std::unique_ptr<PinTables> tables_ = std::make_unique<PinTables>();
   uint32_t dataPositions_ = 0;
+  uint32_t addressPositions_ = 0;
+  uint32_t readCeMask_ = 0, readOeMask_ = 0;  // the pins whose change starts tCE and tOE
+  uint8_t lastOutput_ = 0xff;
   uint32_t connected_ = 0;
   uint32_t supplyCapable_ = 0;  // positions of the Vpp pin (rated for the programming voltage)
   uint32_t a9Position_ = 0;

@@ -63,7 +63,36 @@ constexpr uint16_t vppDamageMargin_mv = 1'500;
 // Pulse width each algorithm was made for, and the Vcc its datasheets program at.
 constexpr uint64_t ratedPulse_ns[algorithmCount] = {50'000'000, 10'000'000, 5'000'000, 1'000'000, 500'000, 100'000};
 constexpr uint16_t ratedProgramVcc_mv[algorithmCount] = {5'000, 5'000, 5'000, 6'000, 6'000, 6'250};
+
+// AC characteristics. Reading: the slowest speed grade the datasheets list (450 ns parts:
+// tACC and tCE 450 ns, tOE 150 ns), so that a part of any grade is served. Programming, in us:
+// - 2716 (Intel 2716, ST M2716): tAS, tOES, tDS 2; tAH, tOEH, tDH 2; no Vpp or Vcc set-up given.
+// - OE/Vpp parts, 2732A and 27512 (TI TMS2732A; Atmel AT27C512R): tAS 2, OE/Vpp set-up 2,
+//   tDS 2, tAH 0, tDH 2, OE/Vpp hold 2, tVCS 2.
+// - PGM-pin parts, 2764, 27128 and the 1-Mbit parts (Intel 2764A; Atmel AT27C010, AT27C040):
+//   tAS, tCES, tOES, tDS, tVPS, tVCS 2; tAH 0; tDH 2.
+// - 27256, CE as the strobe (AMD Am27C256; Atmel AT27C256R): tAS, tOES, tDS, tVPS, tVCS 2;
+//   tAH 0; tDH 2.
+// - EEPROMs (Atmel AT28C16/AT28C17, in ns): tAS 10, tOES 10 before WE falls, tDS 50 before WE
+//   rises; their holds (tAH 50, tDH 10) are far below one port access and are not modelled.
+constexpr uint32_t us = 1'000;
+constexpr ChipTiming timing2716{2 * us, 2 * us, 0, 2 * us, 0, 0, 2 * us, 2 * us, 2 * us, 450, 450, 150};
+constexpr ChipTiming timingOeVpp{2 * us, 2 * us, 0, 0, 2 * us, 2 * us, 0, 2 * us, 2 * us, 450, 450, 150};
+constexpr ChipTiming timingPgmPin{2 * us, 2 * us, 2 * us, 2 * us, 2 * us, 2 * us, 0, 2 * us, 0, 450, 450, 150};
+constexpr ChipTiming timingCeStrobe{2 * us, 2 * us, 0, 2 * us, 2 * us, 2 * us, 0, 2 * us, 0, 450, 450, 150};
+constexpr ChipTiming timingEeprom{10, 50, 0, 10, 0, 0, 0, 0, 0, 450, 450, 150};
 }  // namespace
+
+const ChipTiming& timing_for(ModeTable modes) {
+  switch (modes) {
+    case ModeTable::cePgmHigh: return timing2716;
+    case ModeTable::oeVpp: return timingOeVpp;
+    case ModeTable::pgmPin: return timingPgmPin;
+    case ModeTable::ceStrobe: return timingCeStrobe;
+    case ModeTable::eepromWrite: return timingEeprom;
+  }
+  return timing2716;
+}
 
 const ChipDatasheet* datasheet_for_family(uint16_t family) { return family < familyCount ? familySpecs[family] : nullptr; }
 

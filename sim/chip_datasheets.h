@@ -78,6 +78,34 @@ struct ChipRatings {
 
 ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm);
 
+// The set-up, hold and access times of a part's AC characteristics, in ns (0: the datasheet
+// gives none). Set-up times end where the program pulse (or the EEPROM's write pulse) starts,
+// hold times start where it ends.
+struct ChipTiming {
+  uint32_t addressSetup_ns = 0;  // tAS: address stable before the pulse
+  uint32_t dataSetup_ns = 0;     // tDS: data stable before the pulse (EEPROMs: before WE rises)
+  uint32_t ceSetup_ns = 0;       // tCES: CE low before the PGM pulse
+  uint32_t oeSetup_ns = 0;       // tOES: OE high before the pulse
+  uint32_t vppSetup_ns = 0;      // tVPS: Vpp at its level before the pulse (OE/Vpp parts: tOES)
+  uint32_t vccSetup_ns = 0;      // tVCS: Vcc at its programming level before the pulse
+  uint32_t addressHold_ns = 0;   // tAH: address kept after the pulse
+  uint32_t dataHold_ns = 0;      // tDH: data kept after the pulse
+  uint32_t oeHold_ns = 0;        // tOEH: OE (OE/Vpp parts: OE/Vpp at Vpp) kept after the pulse
+  uint32_t access_ns = 0;        // tACC: address to valid output
+  uint32_t ceAccess_ns = 0;      // tCE: CE low to valid output
+  uint32_t oeAccess_ns = 0;      // tOE: OE low to valid output
+  uint32_t longest_hold_ns() const {
+    uint32_t h = addressHold_ns > dataHold_ns ? addressHold_ns : dataHold_ns;
+    return h > oeHold_ns ? h : oeHold_ns;
+  }
+  uint32_t longest_access_ns() const {
+    uint32_t a = access_ns > ceAccess_ns ? access_ns : ceAccess_ns;
+    return a > oeAccess_ns ? a : oeAccess_ns;
+  }
+};
+
+const ChipTiming& timing_for(ModeTable modes);
+
 // Any pin other than Vpp (and A9, which takes 12 V for the electronic signature) survives up to
 // about 7 V.
 inline constexpr uint16_t logicPinDamage_mv = 7'000;

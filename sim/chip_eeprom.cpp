@@ -30,11 +30,18 @@ void EepromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
   const bool oeLow = !p.is_high(oe_);
   const bool weLow = !p.is_high(we_);
   const bool strobe = powered && ceLow && weLow && !oeLow;
+  const ChipTiming& t = timing_;
   if (strobe && !strobing_) {
     strobeStart_ns_ = now_ns;
     latchedAddress_ = address(p);
+    // The address latch and the write logic take WE's fall only after their set-up times.
+    strobeSetupFailed_ = too_soon(p, address_positions(), now_ns, t.addressSetup_ns, TimingCheck::addressSetup);
+    strobeSetupFailed_ |= too_soon(p, position_bit(oe_), now_ns, t.oeSetup_ns, TimingCheck::oeSetup);
   }
-  if (!strobe && strobing_ && powered && !busy(now_ns) && now_ns - strobeStart_ns_ >= shortestWritePulse_ns) {
+  // The data latch takes the data as WE rises: data that has not stood for tDS is not written.
+  const bool strobeEnds = !strobe && strobing_;
+  if (strobeEnds && too_soon(p, data_positions(), now_ns, t.dataSetup_ns, TimingCheck::dataSetup)) strobeSetupFailed_ = true;
+  if (strobeEnds && !strobeSetupFailed_ && powered && !busy(now_ns) && now_ns - strobeStart_ns_ >= shortestWritePulse_ns) {
     ++counters_.pulses;
     writePending_ = true;
     busyUntil_ns_ = now_ns + datasheet_.writeCycle_ns;
@@ -49,5 +56,5 @@ void EepromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
 
 PinDrive EepromChip::drive(const SocketPins& p, uint64_t now_ns) {
   finish_write(now_ns);
-  return data_out(output_value(address(p)));
+  return checked_output(p, now_ns);
 }

@@ -4,7 +4,8 @@
 // writes the byte on its own for its write cycle (10 ms), so any value can be written, 1 bits
 // included. During the cycle the part ignores further writes, its RDY/BUSY output is low and a
 // read still shows the byte as it was. OE low, WE high or CE high each inhibit a write; below
-// 4.5 V of Vcc it neither reads nor writes.
+// 4.5 V of Vcc it neither reads nor writes. A write whose address or OE moved within its set-up
+// time before WE fell, or whose data moved within tDS before WE rose, does not take place.
 #include "sim/chip.h"
 
 class EepromChip : public SimChip {
@@ -26,6 +27,7 @@ class EepromChip : public SimChip {
   uint32_t controlMask_ = 0;
   bool powered_ = false;
   bool strobing_ = false;
+  bool strobeSetupFailed_ = false;
   uint64_t strobeStart_ns_ = 0;
   uint32_t latchedAddress_ = 0;
   bool writePending_ = false;

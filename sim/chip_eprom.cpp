@@ -77,9 +77,20 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
   if (supplies_changed(p)) {
     const uint32_t supplied = p.vppPositions | p.vccPositions;
     const uint16_t vpp = (supplied & vppBit_) ? p.mv_at(vppBit_) : 0;
-    supplyKey_ = ((supplied & vccBit_) && p.mv_at(vccBit_) >= vccOperating_mv ? powered : 0) |
-                 (vpp > 6'000 ? vppUp : 0) | (vpp >= vppProgramming_mv_ ? vppProgramming : 0);
+    const uint16_t vcc = (supplied & vccBit_) ? p.mv_at(vccBit_) : 0;
+    const bool vppAtLevel = vpp >= vppProgramming_mv_;
+    supplyKey_ = (vcc >= vccOperating_mv ? powered : 0) | (vpp > 6'000 ? vppUp : 0) | (vppAtLevel ? vppProgramming : 0);
+    if (vppAtLevel != vppAtLevel_) {
+      vppAtLevel_ = vppAtLevel;
+      vppChanged_ns_ = now_ns;
+      if (vppAtLevel) vppRaised_ns_ = now_ns;
+    }
+    if (vcc != vcc_mv_) {
+      vcc_mv_ = vcc;
+      vccChanged_ns_ = now_ns;
+    }
   }
+  if (holdPending_) check_holds(p, now_ns);
   const unsigned key = ((p.high & ceBit_) ? ceHigh : 0) | ((p.high & oeBit_) ? oeHigh : 0) |
                        ((p.high & pgmBit_) ? pgmHigh : 0) | supplyKey_;
   const uint8_t mode = modeTable_[key];
@@ -94,17 +105,75 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
       pulseStart_ns_ = now_ns;
       pulseAddress_ = a;
       pulseData_ = d;
+      pulseSetupFailed_ = setup_failed(p, now_ns);
     }
     programming_ = program;
   }
   // While a pulse runs, a change of address or data ends it: the cell that was charged so far
-  // keeps its charge and the new one starts at zero.
+  // keeps its charge and the new one starts at zero. Through the hold window after a pulse the
+  // part sees every move of address, data and OE.
   watch_ = (mode & deselected) ? ceWatch_ : controlMask_ | (program ? addressDataMask_ : 0);
+  if (holdPending_) watch_ |= addressDataMask_ | oeBit_;
+}
+
+bool EpromChip::setup_failed(const SocketPins& p, uint64_t now_ns) {
+  const ChipTiming& t = timing_;
+  bool failed = too_soon(p, address_positions(), now_ns, t.addressSetup_ns, TimingCheck::addressSetup);
+  // CE has a set-up time of its own only where PGM is the strobe; OE/Vpp's is Vpp's.
+  if (datasheet_.modes == ModeTable::pgmPin) failed |= too_soon(p, ceBit_, now_ns, t.ceSetup_ns, TimingCheck::ceSetup);
+  if (datasheet_.modes != ModeTable::oeVpp) failed |= too_soon(p, oeBit_, now_ns, t.oeSetup_ns, TimingCheck::oeSetup);
+  const auto supply_too_soon = [&](uint64_t since_ns, uint32_t figure_ns, TimingCheck check) {
+    if (figure_ns == 0 || now_ns - since_ns >= figure_ns) return false;
+    ++counters_.timing[check];
+    return true;
+  };
+  failed |= supply_too_soon(vppRaised_ns_, t.vppSetup_ns, TimingCheck::vppSetup);
+  failed |= supply_too_soon(vccChanged_ns_, t.vccSetup_ns, TimingCheck::vccSetup);
+  // A data line that fell to 0 (program) within tDS starts its column's programming late: the
+  // cell gets the pulse less the shortfall. One that rose to 1 (inhibit) before the pulse costs
+  // nothing.
+  pulseLate_ns_ = 0;
+  if (too_soon(p, data_positions(), now_ns, t.dataSetup_ns, TimingCheck::dataSetup)) {
+    for (uint32_t m = data_positions() & ~p.high; m; m &= m - 1) {
+      const uint64_t age_ns = now_ns - p.times.last_change_ns(m & -m);
+      if (age_ns < t.dataSetup_ns && t.dataSetup_ns - age_ns > pulseLate_ns_) pulseLate_ns_ = t.dataSetup_ns - age_ns;
+    }
+  }
+  return failed;
+}
+
+// Looks at what moved since the last look, until the longest hold has passed.
+void EpromChip::check_holds(const SocketPins& p, uint64_t now_ns) {
+  const ChipTiming& t = timing_;
+  const auto moved_within = [&](uint64_t changed_ns, uint32_t hold_ns) {
+    return hold_ns != 0 && changed_ns > holdSeen_ns_ && changed_ns - holdFrom_ns_ < hold_ns;
+  };
+  // Data that moves after the strobe has ended no longer steers the field, which went with the
+  // strobe: counted, without effect on the cell.
+  if (moved_within(p.times.last_change_ns(data_positions()), t.dataHold_ns)) ++counters_.timing[TimingCheck::dataHold];
+  if (moved_within(p.times.last_change_ns(address_positions()), t.addressHold_ns)) {
+    ++counters_.timing[TimingCheck::addressHold];
+    const uint32_t a = address(p);
+    if (a < cells_.size() && !never_programs(a)) store(a, uint8_t(cells_[a] & pulseData_));
+  }
+  const uint64_t oeChanged_ns = datasheet_.modes == ModeTable::oeVpp ? vppChanged_ns_ : p.times.last_change_ns(oeBit_);
+  if (moved_within(oeChanged_ns, t.oeHold_ns)) {
+    ++counters_.timing[TimingCheck::oeHold];
+    if (pulseStored_) cells_[pulseAddress_] = cellBeforePulse_;
+    pulseStored_ = false;
+  }
+  holdSeen_ns_ = now_ns;
+  if (now_ns - holdFrom_ns_ >= t.longest_hold_ns()) holdPending_ = false;
 }
 
 void EpromChip::end_pulse(uint64_t now_ns) {
-  const uint64_t length_ns = now_ns - pulseStart_ns_;
-  if (length_ns < ratings_.shortest_ns) return;
+  const uint64_t elapsed_ns = now_ns - pulseStart_ns_;
+  const uint64_t length_ns = elapsed_ns > pulseLate_ns_ ? elapsed_ns - pulseLate_ns_ : 0;
+  if (length_ns < ratings_.shortest_ns || pulseSetupFailed_) return;
+  pulseStored_ = false;
+  holdPending_ = true;
+  holdFrom_ns_ = now_ns;
+  holdSeen_ns_ = now_ns - 1;
   ++counters_.pulses;
   const uint32_t a = pulseAddress_;
   if (a >= cells_.size()) return;
@@ -112,7 +181,14 @@ void EpromChip::end_pulse(uint64_t now_ns) {
   const uint64_t charge_us = uint64_t(charge_us_[a]) + length_ns / 1000;
   charge_us_[a] = charge_us > 0xffffffffu ? 0xffffffffu : uint32_t(charge_us);
   if (never_programs(a)) return;
-  if (charge_us * 1000 >= ratings_.takes_ns * pulses_needed(a)) store(a, uint8_t(cells_[a] & pulseData_));
+  if (charge_us * 1000 >= ratings_.takes_ns * pulses_needed(a)) {
+    pulseStored_ = true;
+    cellBeforePulse_ = cells_[a];
+    store(a, uint8_t(cells_[a] & pulseData_));
+  }
 }
 
-PinDrive EpromChip::drive(const SocketPins& p, uint64_t) { return data_out(output_value(address(p))); }
+PinDrive EpromChip::drive(const SocketPins& p, uint64_t now_ns) {
+  if (holdPending_) check_holds(p, now_ns);
+  return checked_output(p, now_ns);
+}

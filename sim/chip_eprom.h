@@ -5,6 +5,15 @@
 // program strobe active. Programming can only turn 1 bits into 0. A cell takes the data once the
 // pulse time it has received reaches what it needs (most cells one nominal pulse, a few several);
 // a pulse far shorter than the part's nominal width leaves no charge at all. Erased cells are FFh.
+//
+// The part holds the programmer to its datasheet's set-up and hold times (ChipTiming) and counts
+// every time it was not given. A pulse that starts before address, CE, OE, Vpp or Vcc have stood
+// for their set-up time leaves no charge: the decoders and the high-voltage switch are still
+// taking the new levels when the programming field arrives, so the field may go anywhere. A data
+// line steers only its own column: one that fell to 0 within tDS gives the cell the pulse less
+// the shortfall, one that rose to 1 costs nothing, and data moving after the pulse (tDH) no
+// longer matters. An address that moves within tAH puts the byte into the new cell as well, and
+// OE (or OE/Vpp) leaving its level within tOEH loses the pulse.
 #include "sim/chip.h"
 
 class EpromChip : public SimChip {
@@ -20,6 +29,8 @@ class EpromChip : public SimChip {
 
  private:
   void end_pulse(uint64_t now_ns);
+  bool setup_failed(const SocketPins& p, uint64_t now_ns);
+  void check_holds(const SocketPins& p, uint64_t now_ns);
   void build_mode_table();
 
   uint8_t modeTable_[64] = {};
@@ -36,6 +47,18 @@ class EpromChip : public SimChip {
   uint64_t pulseStart_ns_ = 0;
   uint32_t pulseAddress_ = 0;
   uint8_t pulseData_ = 0xff;
+  bool pulseSetupFailed_ = false;
+  uint64_t pulseLate_ns_ = 0;  // how much of the pulse a data line that arrived late missed
+  // When Vpp last reached (or left) the programming level and when Vcc last changed.
+  bool vppAtLevel_ = false;
+  uint64_t vppRaised_ns_ = 0, vppChanged_ns_ = 0;
+  uint16_t vcc_mv_ = 0;
+  uint64_t vccChanged_ns_ = 0;
+  // The hold window after a pulse, and what the cell held before it, should a hold undo it.
+  bool holdPending_ = false;
+  uint64_t holdFrom_ns_ = 0, holdSeen_ns_ = 0;
+  bool pulseStored_ = false;
+  uint8_t cellBeforePulse_ = 0xff;
   // Pulse time per cell in microseconds, allocated at the first pulse.
   std::vector<uint32_t> charge_us_;
 };

@@ -103,6 +103,12 @@ void SimulatedProgrammer::update_sockets(unsigned offset) {
       break;
   }
   common_.high ^= changed;
+  if (changed | selectChanged) {
+    const uint64_t now = clock_.now_ns();
+    for (uint32_t c = changed; c; c &= c - 1) lineChanged_ns_[__builtin_ctz(c)] = now;
+    for (uint32_t c = selectChanged; c; c &= c - 1) selectChanged_ns_[__builtin_ctz(c)] = now;
+    if (changed) latestLineChange_ns_ = now;
+  }
   if (supplies || (selectChanged & occupied_) || (changed & anyWatch_)) notify_chips(changed, selectChanged, supplies);
 }
 
@@ -139,6 +145,13 @@ void SimulatedProgrammer::chips_inserted() {
     watch_[s] = chips_[s]->watch_mask();
     anyWatch_ |= watch_[s];
   }
+}
+
+TimingViolations SimulatedProgrammer::timing_violations() const {
+  TimingViolations sum;
+  for (const SimChip* c : chips_)
+    if (c) sum += c->counters().timing;
+  return sum;
 }
 
 void SimulatedProgrammer::port_out(uint16_t port, uint8_t value) {

@@ -49,7 +49,14 @@ class SimulatedProgrammer : public PortIo {
   const SimCounters& counters() const { return counters_; }
   const AdapterCard& card() const { return card_; }
   SimChip* chip(int socket) const { return bank_.chip(socket); }
-  SocketPins pins(int socket) const { return wiring_.socket_pins(common_, lines_.select, socket); }
+  SocketPins pins(int socket) const {
+    SocketPins p = wiring_.socket_pins(common_, lines_.select, socket);
+    p.times = {lineChanged_ns_, wiring_.select_positions(), selectChanged_ns_[socket],
+               selectChanged_ns_[socket] > latestLineChange_ns_ ? selectChanged_ns_[socket] : latestLineChange_ns_};
+    return p;
+  }
+  // Set-up and hold violations of every chip in the sockets, by kind.
+  TimingViolations timing_violations() const;
   uint16_t vpp_mv() const { return card_.lines().vpp_mv; }
   uint16_t vcc_mv() const { return card_.lines().vcc_mv; }
   uint16_t position_mv(int socket, int position) const { return pins(socket).mv(position); }
@@ -75,6 +82,10 @@ class SimulatedProgrammer : public PortIo {
   SocketPins common_{};
   SimChip* chips_[socketCount] = {};
   uint32_t watch_[socketCount] = {};  // each chip's watch mask, kept here for the per-write loop
+  // When each common position and each socket's select line last changed its level.
+  uint64_t lineChanged_ns_[socketPositions] = {};
+  uint64_t selectChanged_ns_[socketCount] = {};
+  uint64_t latestLineChange_ns_ = 0;
   uint32_t anyWatch_ = 0;
   uint32_t occupied_ = 0;           // sockets with a chip, bit s for socket s
   uint32_t overCurrentFaults_ = 0;  // sockets whose chip has an over-current fault

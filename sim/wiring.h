@@ -59,6 +59,26 @@ struct CardLines {
   bool operator==(const CardLines&) const = default;
 };
 
+// When the levels on a socket's positions last changed, so that a chip can hold the card to its
+// set-up and hold times without watching every line: the card's common lines by position, the
+// socket's own select line apart.
+struct LineTimes {
+  const uint64_t* position_ns = nullptr;  // index position - 1; nullptr: nothing changed yet
+  uint32_t selectPositions = 0;
+  uint64_t select_ns = 0;
+  uint64_t latest_ns = 0;  // the latest change of any line of the socket
+
+  uint64_t last_change_ns(uint32_t mask) const {
+    uint64_t t = (mask & selectPositions) ? select_ns : 0;
+    if (!position_ns) return t;
+    for (uint32_t m = mask & ~selectPositions; m; m &= m - 1) {
+      const uint64_t c = position_ns[__builtin_ctz(m)];
+      if (c > t) t = c;
+    }
+    return t;
+  }
+};
+
 // The levels on the 32 positions of one socket, as a chip sees them.
 struct SocketPins {
   static constexpr uint16_t logicHigh_mv = 4'500;
@@ -69,6 +89,7 @@ struct SocketPins {
   uint32_t vccPositions = 0;  // positions that carry the Vcc supply output
   uint16_t vpp_mv = 0;
   uint16_t vcc_mv = 0;
+  LineTimes times{};
 
   bool is_high(int position) const { return position != 0 && (high & position_bit(position)) != 0; }
   uint16_t mv(int position) const { return position == 0 ? 0 : mv_at(position_bit(position)); }

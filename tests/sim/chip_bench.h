@@ -1,7 +1,8 @@
 #pragma once
 // A chip on the bench, outside any card: the test sets the levels on the part's pins by their
 // datasheet names and asks what the part drives. The datasheet modes (read, program, write) are
-// written here from the mode tables, not from the driver's sequences.
+// written here from the mode tables, not from the driver's sequences, and every line stands for
+// settle_ns before the strobe moves and after it, and before the outputs are looked at.
 #include <memory>
 #include <optional>
 
@@ -9,8 +10,15 @@
 
 class ChipBench {
  public:
+  // Longer than every set-up, hold and access time of the datasheets.
+  static constexpr uint64_t settle_ns = 5'000;
+
   ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {})
-      : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults))) {}
+      : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults))) {
+    pins.times.position_ns = changed_ns_;
+  }
+  ChipBench(const ChipBench&) = delete;
+  ChipBench& operator=(const ChipBench&) = delete;
 
   std::unique_ptr<SimChip> chip;
   SocketPins pins{};
@@ -23,18 +31,18 @@ class ChipBench {
     const uint32_t b = bit(r);
     pins.vppPositions &= ~b;
     pins.vccPositions &= ~b;
-    pins.high = high ? pins.high | b : pins.high & ~b;
+    level(b, high);
   }
   // The Vpp supply on a pin (one pin at a time carries it here).
   void vpp_on(PinRole r, uint16_t mv) {
     pins.vppPositions = bit(r);
     pins.vpp_mv = mv;
-    pins.high = mv >= SocketPins::logicThreshold_mv ? pins.high | bit(r) : pins.high & ~bit(r);
+    level(bit(r), mv >= SocketPins::logicThreshold_mv);
   }
   void vcc(uint16_t mv) {
     pins.vccPositions = bit(PinRole::vcc);
     pins.vcc_mv = mv;
-    pins.high = mv >= SocketPins::logicThreshold_mv ? pins.high | bit(PinRole::vcc) : pins.high & ~bit(PinRole::vcc);
+    level(bit(PinRole::vcc), mv >= SocketPins::logicThreshold_mv);
   }
   void address(uint32_t a) {
     for (int i = 0; i <= 16; ++i)
@@ -72,6 +80,7 @@ class ChipBench {
     logic(oe(), !outputEnable);
     address(a);
     apply();
+    wait(settle_ns);
     return outputs();
   }
 
@@ -111,15 +120,25 @@ class ChipBench {
     logic(strobe, !active);
     if (datasheet().modes != ModeTable::eepromWrite) vpp_on(vppPin.value_or(has(PinRole::oeVpp) ? PinRole::oeVpp : PinRole::vpp), vpp_mv);
     apply();
+    wait(settle_ns);
     logic(strobe, active);
     apply();
     wait(pulse_ns);
     logic(strobe, !active);
     apply();
+    wait(settle_ns);
   }
   // A program pulse with the part's own ratings.
   void program_rated(uint32_t a, uint8_t v) { program(a, v, chip->ratings().pulse_ns, chip->ratings().vpp_mv); }
 
  private:
+  // A level change stamps its positions with the time, as the card's lines are stamped.
+  void level(uint32_t b, bool high) {
+    const uint32_t changed = (high ? pins.high | b : pins.high & ~b) ^ pins.high;
+    pins.high ^= changed;
+    for (uint32_t c = changed; c; c &= c - 1) changed_ns_[__builtin_ctz(c)] = now_ns;
+    if (changed) pins.times.latest_ns = now_ns;
+  }
+  uint64_t changed_ns_[socketPositions] = {};
   uint32_t bit(PinRole r) const { return chip->position_of(r) ? position_bit(chip->position_of(r)) : 0; }
 };
