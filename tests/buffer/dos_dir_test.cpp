@@ -97,7 +97,11 @@ TEST_F(DosDir, WildcardsIgnoreCaseAndANameWithoutDotTakesAnyExtension) {
       {"sub\\*.HEX", {"inner    hex"}},
       {".\\sub\\", {".           ", "..          ", "inner    hex"}},
       {"sub\\..\\sub\\INNER.*", {"inner    hex"}},
+      // A name without a dot matches a pattern that has one as if it ended in a dot.
+      {"NOTES.*", {"notes       "}},
+      {"NOTES.", {"notes       "}},
   };
+  dir.write("notes", "n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(names(list(c.text)), c.shown);
