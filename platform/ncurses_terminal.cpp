@@ -9,12 +9,14 @@
 #include <csignal>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 #include "platform/abort.h"
+#include "platform/screen_text.h"
 
 namespace {
 bool input_hung_up() {
@@ -81,6 +83,19 @@ void NcursesTerminal::shutdown() {
   active_ = false;
   curs_set(1);
   endwin();
+}
+
+void NcursesTerminal::shutdown_leaving_screen(const TextScreen& screen) {
+  if (!active_) return;
+  // Without an alternate screen (no rmcup) the drawing already stays, and endwin puts the
+  // cursor on the terminal's last row, below it.
+  const char* leave = tigetstr("rmcup");
+  const bool alternate = leave != nullptr && leave != reinterpret_cast<char*>(-1) && *leave != '\0';
+  shutdown();
+  if (!alternate) return;
+  const std::string text = screen_as_text(screen, utf8_);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 void NcursesTerminal::show_too_small(int height, int width) {
