@@ -88,11 +88,13 @@ void NcursesTerminal::shutdown() {
 void NcursesTerminal::shutdown_leaving_screen(const TextScreen& screen) {
   if (!active_) return;
   // Without an alternate screen (no rmcup) the drawing already stays, and endwin puts the
-  // cursor on the terminal's last row, below it.
+  // cursor on the terminal's last row, below it. A terminal too small for the screen showed
+  // only the notice, and would break the rows apart.
   const char* leave = tigetstr("rmcup");
   const bool alternate = leave != nullptr && leave != reinterpret_cast<char*>(-1) && *leave != '\0';
+  const bool shown = !tooSmall_;
   shutdown();
-  if (!alternate) return;
+  if (!alternate || !shown) return;
   const std::string text = screen_as_text(screen, utf8_);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
