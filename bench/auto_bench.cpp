@@ -11,8 +11,8 @@
 #include "catalogue/catalogue.h"
 #include "bench/bench_type.h"
 #include "operations/chip_commands.h"
-#include "platform/scripted_terminal.h"
-#include "shell/console/console.h"
+#include "support/scripted_terminal.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 #include "sim/simulated_programmer.h"
 

@@ -21,7 +21,7 @@
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/none_ports.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The monitor's dump lines and byte entry.
 #include "buffer/buffer_editor.h"
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "shell/eprog.h"
 #include "platform/key_codes.h"
 

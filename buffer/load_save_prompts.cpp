@@ -1,6 +1,6 @@
 // The prompt sequence that LOAD and SAVE share: a file name, then hexadecimal buffer addresses,
 // each asked again until it is acceptable or the user gives ESC.
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "buffer/load_save.h"
 #include "shell/eprog.h"
 #include "platform/key_codes.h"

@@ -1,5 +1,5 @@
 // COMPARE: every byte of socket 1 that differs from the buffer, listed on the whole screen.
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "operations/chip_passes.h"
 #include "platform/key_codes.h"
 

@@ -1,6 +1,6 @@
 #include "operations/operation_frame.h"
 
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "catalogue/catalogue.h"
 #include "platform/key_codes.h"
 

@@ -8,7 +8,7 @@
 #include "adapter/adapter_driver.h"
 #include "catalogue/selection.h"
 #include "operations/operation_range.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/memory_buffer.h"
 #include "shell/shell_flags.h"
 

@@ -11,7 +11,7 @@
 #include "adapter/adapter_driver.h"
 #include "platform/abort.h"
 #include "platform/none_ports.h"
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/eprog.h"
 #include "support/temp_dir.h"
 

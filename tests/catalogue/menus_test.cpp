@@ -6,7 +6,7 @@
 #include "catalogue/catalogue_menus.h"
 #include "platform/abort.h"
 #include "platform/none_ports.h"
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/eprog.h"
 
 namespace {
