@@ -87,7 +87,7 @@ int main() {
   terminal.esc();
 
   const auto wallStart = std::chrono::steady_clock::now();
-  auto_command(e);
+  auto_command(e.operation_context());
   const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   const double sim_s = sim.clock_ns() / 1e9;

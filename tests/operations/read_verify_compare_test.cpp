@@ -18,7 +18,7 @@ TEST(VerifyCommand, ErrorAddressIsTheChipAddressInEveryLane) {
     f.set_gang(3);
     for (uint32_t i = 0; i < 0x10000; ++i) f.byte(i) = static_cast<uint8_t>(i * 13 + (i >> 8));
     f.e.range = OperationRange{0x100, 0x1fff, 0x40};
-    const ChipRun run(f.e, modes[m]);
+    const ChipRun run(f.ops(), modes[m]);
     for (int s = 0; s < 3; ++s) {
       SimChip& chip = f.put_chip(s);
       for (uint32_t a = 0x100; a < 0x2000; ++a) chip.cells()[a] = f.byte(buffer_index(run, a));
@@ -33,7 +33,7 @@ TEST(VerifyCommand, ErrorAddressIsTheChipAddressInEveryLane) {
       EXPECT_EQ(f.terminal.beeps(), 2) << keys[m];  // the failed line's and the run's
     });
     f.terminal.esc();
-    verify_command(f.e);
+    verify_command(f.ops());
   }
 }
 
@@ -47,14 +47,14 @@ TEST(BlankCheckCommand, FirstByteThatIsNotErased) {
     EXPECT_EQ(f.text_at(15, 41), " NO.2 -- Error at 5");
   });
   f.terminal.esc();
-  blank_check_command(f.e);
+  blank_check_command(f.ops());
 }
 
 TEST(VerifyPass, ProgressFieldEvery256Addresses) {
   SimFixture f;
   f.choose_type("Intel", "(P)2764");
   f.e.range = OperationRange{0x10, 0x1fff, 0x10};
-  ChipRun run(f.e);
+  ChipRun run(f.ops());
   uint32_t errorAddress = 0;
   EXPECT_EQ(verify_pass(run, errorAddress), 0);
   // The last write: 10h + 1Fh times 256.
@@ -75,7 +75,7 @@ TEST(ReadCommand, DemonstrationModeStoresErasedBytesWithoutReadingTheChip) {
     EXPECT_EQ(f.text_at(9, 44, 76), "BUFFER   CHECK  SUM: FF00");
   });
   f.terminal.esc();
-  read_command(f.e);
+  read_command(f.ops());
   for (uint32_t i = 0; i < 0x10000; ++i) ASSERT_EQ(f.byte(i), i >= 0x100 && i < 0x200 ? 0xff : 0x00) << i;
 }
 
@@ -90,7 +90,7 @@ TEST(ReadCommand, RangePastTheBufferEndLeavesItsBeginning) {
     EXPECT_EQ(f.text_at(13, 41), " Ok !");
   });
   f.terminal.esc();
-  read_command(f.e);
+  read_command(f.ops());
   for (uint32_t i = 0; i < 0x8000; ++i) ASSERT_EQ(f.byte(i), 0xa5) << i;
   for (uint32_t a = 0; a < 0x8000; ++a) ASSERT_EQ(f.byte(0x8000 + a), chip.cells()[a]) << a;
   EXPECT_FALSE(f.e.flags.checksumStale);
@@ -104,7 +104,7 @@ TEST(ReadPass, EvenAndOddLanesLeaveTheOtherLane) {
     SimChip& chip = f.put_chip(0);
     for (uint32_t a = 0; a < 0x800; ++a) chip.cells()[a] = static_cast<uint8_t>(a * 3);
     std::fill(f.storage.begin(), f.storage.end(), 0xee);
-    ChipRun run(f.e, mode);
+    ChipRun run(f.ops(), mode);
     f.driver.chip_select_socket(0);
     read_pass(run);
     const uint32_t lane = mode == InterleaveMode::odd ? 1 : 0;
@@ -137,7 +137,7 @@ TEST(CompareCommand, EqualRangeSaysOkWithoutClearingTheScreen) {
     EXPECT_EQ(f.terminal.beeps(), 1);
   });
   f.terminal.esc();
-  compare_command(f.e);
+  compare_command(f.ops());
   EXPECT_FALSE(f.e.flags.redrawMenu);
 }
 
@@ -156,7 +156,7 @@ TEST(CompareCommand, OneDifferenceListed) {
     EXPECT_EQ(f.terminal.beeps(), 2);
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
   EXPECT_TRUE(f.e.flags.redrawMenu);
   EXPECT_EQ(f.terminal.pending(), 0u);
 }
@@ -172,7 +172,7 @@ TEST(CompareCommand, FourEntriesALineBelow10000hThreeFromThere) {
     EXPECT_EQ(f.text_at(6, 0, 79), "10003:00-(10003:FF)  10004:00-(10004:FF)  10005:00-(10005:FF)");
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
 }
 
 TEST(CompareCommand, EvenLaneShowsTheDoubledIndex) {
@@ -186,7 +186,7 @@ TEST(CompareCommand, EvenLaneShowsTheDoubledIndex) {
     EXPECT_EQ(f.text_at(4, 0, 79), "");
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
 }
 
 TEST(CompareCommand, EscTypedDuringTheListingStopsItAfterTheNextEntry) {
@@ -200,7 +200,7 @@ TEST(CompareCommand, EscTypedDuringTheListingStopsItAfterTheNextEntry) {
       EXPECT_EQ(f.text_at(5, 0, 79), "Press any key to back to main menu");
     });
     f.terminal.key(' ');
-    compare_command(f.e);
+    compare_command(f.ops());
     EXPECT_EQ(f.terminal.pending(), 0u);
   }
 }
