@@ -7,6 +7,7 @@
 
 #include "operations/chip_commands.h"
 #include "operations/chip_passes.h"
+#include "operations/gang_programming.h"
 #include "support/eprog_fixture.h"
 
 namespace {
@@ -105,7 +106,7 @@ struct AlgorithmCase {
   unsigned fixedPeriods;        // the normal algorithms' own pulse length; 0: as many as units
 };
 
-TEST(ProgramByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
+TEST(ProgramGangByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
   const AlgorithmCase cases[] = {
       {"intelligent, right at once", "(P)2764", 3, 1, {1, 3}, 0},
       {"intelligent, right after the fifth", "(P)2764", 3, 5, ones(5, 15), 0},
@@ -129,24 +130,28 @@ TEST(ProgramByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
     faults.weak.push_back({address, 0});  // every chip takes the byte at the first pulse
     for (int s = 0; s < 8; ++s) f.put_chip(s, faults);
     f.byte(address) = 0x3c;
-    ChipRun run(f.ops());
-    for (bool& active : run.socketActive) active = true;
+    bool socketActive[8];
+    for (bool& active : socketActive) active = true;
     f.driver.chip_power_on();
     f.driver.chip_enter_program_mode();
     set_chip_address(f.ops(), address);
     f.ports.clear();
     f.ports.fakeSocket1 = true;
     f.ports.rightAfter = c.rightAfter;
-    EXPECT_EQ(program_byte(run, address), 0) << c.name;
+    const ProgrammingMethod method{f.e.selection.family, f.e.selection.algorithm};
+    uint64_t pulses = 0;
+    EXPECT_EQ(program_gang_byte(f.driver, method, f.byte(address), socketActive, pulses), ByteOutcome::programmed)
+        << c.name;
     EXPECT_EQ(f.ports.units(), c.units) << c.name;
+    EXPECT_EQ(pulses, c.units.size()) << c.name;
     if (c.algorithm != 5) {
       std::vector<unsigned> periods = c.units;
       if (c.fixedPeriods) periods.assign(c.units.size(), c.fixedPeriods);
       EXPECT_EQ(f.ports.program_periods(), periods) << c.name;
     }
     const bool interactive = c.algorithm == 4;
-    EXPECT_EQ(run.socketActive[0], c.rightAfter != 0 || interactive) << c.name;
-    for (int p = 1; p < 8; ++p) EXPECT_TRUE(run.socketActive[p]) << c.name << " position " << p;
+    EXPECT_EQ(socketActive[0], c.rightAfter != 0 || interactive) << c.name;
+    for (int p = 1; p < 8; ++p) EXPECT_TRUE(socketActive[p]) << c.name << " position " << p;
     if (interactive) {
       EXPECT_EQ(f.ports.dataReads, 0) << c.name;
     }
