@@ -3,7 +3,7 @@
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
 #include "setup/setup_program.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 
 int main() {
   install_abort_signals();

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "adapter/identification.h"
-#include "platform/recording_ports.h"
+#include "support/recording_ports.h"
 #include "platform/trace_ports.h"
-#include "port_script.h"
+#include "support/port_script.h"
 
 namespace {
 struct Traced {
