@@ -140,7 +140,7 @@ std::string entry_line(const DirEntry& entry) {
     std::snprintf(size, sizeof size, "%10llu", static_cast<unsigned long long>(entry.size));
   std::snprintf(rest, sizeof rest, "%s %02d-%02d-%02d  %2d:%02d%c", size, when.tm_mon + 1, when.tm_mday,
                 when.tm_year % 100, hour12, when.tm_min, when.tm_hour < 12 ? 'a' : 'p');
-  const std::string line = name_column(entry) + rest;
+  std::string line = name_column(entry) + rest;
   if (entry.shown.size() <= nameField) return line;
   return line + " " + cut_to(entry.shown, wideLine - line.size() - 1);
 }

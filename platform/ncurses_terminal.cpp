@@ -9,6 +9,7 @@
 #include <csignal>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -91,7 +92,7 @@ void NcursesTerminal::shutdown_leaving_screen(const TextScreen& screen) {
   // cursor on the terminal's last row, below it. A terminal too small for the screen showed
   // only the notice, and would break the rows apart.
   const char* leave = tigetstr("rmcup");
-  const bool alternate = leave != nullptr && leave != reinterpret_cast<char*>(-1) && *leave != '\0';
+  const bool alternate = leave != nullptr && reinterpret_cast<std::intptr_t>(leave) != -1 && *leave != '\0';
   const bool shown = !tooSmall_;
   shutdown();
   if (!alternate || !shown) return;
