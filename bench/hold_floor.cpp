@@ -12,7 +12,7 @@
 
 #include "adapter/adapter_driver.h"
 #include "catalogue/catalogue.h"
-#include "sim/gang_passes.h"
+#include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 
 namespace {
