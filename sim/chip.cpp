@@ -65,7 +65,7 @@ uint8_t SimChip::output_value(uint32_t address) const {
 PinDrive SimChip::checked_output(const SocketPins& p, uint64_t now_ns) {
   const uint8_t value = output_value(address(p));
   // Nothing changed for longer than the slowest access time: the usual case, checked at once.
-  if (now_ns - p.times.latest_ns >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
+  if (now_ns - p.times.latest_ns() >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
   bool valid = true;
   valid &= !too_soon(p, addressPositions_, now_ns, timing_.access_ns, TimingCheck::addressAccess);
   valid &= !too_soon(p, readCeMask_, now_ns, timing_.ceAccess_ns, TimingCheck::ceAccess);

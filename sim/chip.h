@@ -110,7 +110,7 @@ class SimChip {
   PinDrive checked_output(const SocketPins& p, uint64_t now_ns);
   // True (and counted) when the lines in mask changed less than figure_ns before now_ns.
   bool too_soon(const SocketPins& p, uint32_t mask, uint64_t now_ns, uint32_t figure_ns, TimingCheck check) {
-    if (figure_ns == 0 || !mask || now_ns - p.times.last_change_ns(mask) >= figure_ns) return false;
+    if (!p.times.changed_within(mask, now_ns, figure_ns)) return false;
     ++counters_.timing[check];
     return true;
   }

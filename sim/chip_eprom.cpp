@@ -1,5 +1,7 @@
 #include "sim/chip_eprom.h"
 
+#include <algorithm>
+
 EpromChip::EpromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
     : SimChip(sheet, ratings, serial, std::move(faults)) {
   switch (sheet.modes) {
@@ -24,6 +26,13 @@ EpromChip::EpromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uin
   vppProgramming_mv_ = ratings.vpp_mv ? ratings.vppMin_mv : 0xffff;
   watch_ = controlMask_;
   build_mode_table();
+  // The lines with a set-up time before the pulse: CE has one of its own only where PGM is the
+  // strobe, and OE/Vpp's is Vpp's.
+  const ChipTiming& t = timing_;
+  setupLines_ = address_positions() | data_positions();
+  longestSetup_ns_ = std::max(t.addressSetup_ns, t.dataSetup_ns);
+  if (sheet.modes == ModeTable::pgmPin) setupLines_ |= ceBit_, longestSetup_ns_ = std::max(longestSetup_ns_, t.ceSetup_ns);
+  if (sheet.modes != ModeTable::oeVpp) setupLines_ |= oeBit_, longestSetup_ns_ = std::max(longestSetup_ns_, t.oeSetup_ns);
 }
 
 namespace {
@@ -100,7 +109,12 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
     const uint32_t a = address(p);
     const uint8_t d = data_in(p);
     const bool samePulse = programming_ && program && a == pulseAddress_ && d == pulseData_;
-    if (programming_ && !samePulse) end_pulse(now_ns);
+    if (programming_ && !samePulse) {
+      end_pulse(now_ns);
+      holdMark_ = p.times.mark_at(now_ns);
+      // What moved with the strobe's end is looked at now, whatever comes next.
+      if (holdPending_) check_holds(p, now_ns);
+    }
     if (program && !samePulse) {
       pulseStart_ns_ = now_ns;
       pulseAddress_ = a;
@@ -110,16 +124,18 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
     programming_ = program;
   }
   // While a pulse runs, a change of address or data ends it: the cell that was charged so far
-  // keeps its charge and the new one starts at zero. Through the hold window after a pulse the
-  // part sees every move of address, data and OE.
+  // keeps its charge and the new one starts at zero.
   watch_ = (mode & deselected) ? ceWatch_ : controlMask_ | (program ? addressDataMask_ : 0);
-  if (holdPending_) watch_ |= addressDataMask_ | oeBit_;
 }
 
 bool EpromChip::setup_failed(const SocketPins& p, uint64_t now_ns) {
   const ChipTiming& t = timing_;
+  pulseLate_ns_ = 0;
+  // The usual case: nothing the pulse depends on moved within the longest set-up time.
+  if (!p.times.changed_within(setupLines_, now_ns, longestSetup_ns_) && now_ns - vppRaised_ns_ >= t.vppSetup_ns &&
+      now_ns - vccChanged_ns_ >= t.vccSetup_ns)
+    return false;
   bool failed = too_soon(p, address_positions(), now_ns, t.addressSetup_ns, TimingCheck::addressSetup);
-  // CE has a set-up time of its own only where PGM is the strobe; OE/Vpp's is Vpp's.
   if (datasheet_.modes == ModeTable::pgmPin) failed |= too_soon(p, ceBit_, now_ns, t.ceSetup_ns, TimingCheck::ceSetup);
   if (datasheet_.modes != ModeTable::oeVpp) failed |= too_soon(p, oeBit_, now_ns, t.oeSetup_ns, TimingCheck::oeSetup);
   const auto supply_too_soon = [&](uint64_t since_ns, uint32_t figure_ns, TimingCheck check) {
@@ -132,32 +148,44 @@ bool EpromChip::setup_failed(const SocketPins& p, uint64_t now_ns) {
   // A data line that fell to 0 (program) within tDS starts its column's programming late: the
   // cell gets the pulse less the shortfall. One that rose to 1 (inhibit) before the pulse costs
   // nothing.
-  pulseLate_ns_ = 0;
-  if (too_soon(p, data_positions(), now_ns, t.dataSetup_ns, TimingCheck::dataSetup)) {
-    for (uint32_t m = data_positions() & ~p.high; m; m &= m - 1) {
-      const uint64_t age_ns = now_ns - p.times.last_change_ns(m & -m);
-      if (age_ns < t.dataSetup_ns && t.dataSetup_ns - age_ns > pulseLate_ns_) pulseLate_ns_ = t.dataSetup_ns - age_ns;
-    }
-  }
+  uint64_t fell_ns = 0;
+  if (too_soon(p, data_positions(), now_ns, t.dataSetup_ns, TimingCheck::dataSetup) &&
+      p.times.latest_change_after(data_positions() & ~p.high, now_ns - t.dataSetup_ns, fell_ns))
+    pulseLate_ns_ = t.dataSetup_ns - (now_ns - fell_ns);
   return failed;
 }
 
-// Looks at what moved since the last look, until the longest hold has passed.
+// Looks at what moved since the last look, for as long as the hold window lasts. The part is not
+// told of every move of address and data: it finds them in the line history when it is next told
+// of anything (at the latest when it is read or strobed again).
 void EpromChip::check_holds(const SocketPins& p, uint64_t now_ns) {
   const ChipTiming& t = timing_;
-  const auto moved_within = [&](uint64_t changed_ns, uint32_t hold_ns) {
-    return hold_ns != 0 && changed_ns > holdSeen_ns_ && changed_ns - holdFrom_ns_ < hold_ns;
-  };
+  uint32_t moved = 0;  // the lines that moved within their hold time
+  p.times.changes_since(holdMark_, [&](uint64_t at_ns, uint32_t positions, uint32_t levels) {
+    const uint64_t after_ns = at_ns - holdFrom_ns_;
+    if (after_ns >= t.longest_hold_ns()) return false;
+    if (after_ns < t.dataHold_ns) moved |= positions & data_positions();
+    if (after_ns < t.oeHold_ns && datasheet_.modes != ModeTable::oeVpp) moved |= positions & oeBit_;
+    // An address that moves too early takes the field along: the byte goes into the cell the
+    // part was addressing then as well.
+    if (after_ns < t.addressHold_ns && (positions & address_positions())) {
+      moved |= positions & address_positions();
+      SocketPins then{};
+      then.high = levels;
+      const uint32_t a = address(then);
+      if (a < cells_.size() && !never_programs(a)) store(a, uint8_t(cells_[a] & pulseData_));
+    }
+    return true;
+  });
   // Data that moves after the strobe has ended no longer steers the field, which went with the
   // strobe: counted, without effect on the cell.
-  if (moved_within(p.times.last_change_ns(data_positions()), t.dataHold_ns)) ++counters_.timing[TimingCheck::dataHold];
-  if (moved_within(p.times.last_change_ns(address_positions()), t.addressHold_ns)) {
-    ++counters_.timing[TimingCheck::addressHold];
-    const uint32_t a = address(p);
-    if (a < cells_.size() && !never_programs(a)) store(a, uint8_t(cells_[a] & pulseData_));
-  }
-  const uint64_t oeChanged_ns = datasheet_.modes == ModeTable::oeVpp ? vppChanged_ns_ : p.times.last_change_ns(oeBit_);
-  if (moved_within(oeChanged_ns, t.oeHold_ns)) {
+  if (moved & data_positions()) ++counters_.timing[TimingCheck::dataHold];
+  if (moved & address_positions()) ++counters_.timing[TimingCheck::addressHold];
+  // OE/Vpp leaving Vpp is a supply change, which the part is always told of.
+  const bool oeMoved = datasheet_.modes == ModeTable::oeVpp
+                           ? vppChanged_ns_ > holdSeen_ns_ && vppChanged_ns_ - holdFrom_ns_ < t.oeHold_ns
+                           : (moved & oeBit_) != 0;
+  if (oeMoved) {
     ++counters_.timing[TimingCheck::oeHold];
     if (pulseStored_) cells_[pulseAddress_] = cellBeforePulse_;
     pulseStored_ = false;

@@ -47,6 +47,8 @@ class EpromChip : public SimChip {
   uint64_t pulseStart_ns_ = 0;
   uint32_t pulseAddress_ = 0;
   uint8_t pulseData_ = 0xff;
+  uint32_t setupLines_ = 0;  // the lines with a set-up time before the pulse
+  uint32_t longestSetup_ns_ = 0;
   bool pulseSetupFailed_ = false;
   uint64_t pulseLate_ns_ = 0;  // how much of the pulse a data line that arrived late missed
   // When Vpp last reached (or left) the programming level and when Vcc last changed.
@@ -57,6 +59,7 @@ class EpromChip : public SimChip {
   // The hold window after a pulse, and what the cell held before it, should a hold undo it.
   bool holdPending_ = false;
   uint64_t holdFrom_ns_ = 0, holdSeen_ns_ = 0;
+  unsigned holdMark_ = 0;  // the first line change not yet looked at
   bool pulseStored_ = false;
   uint8_t cellBeforePulse_ = 0xff;
   // Pulse time per cell in microseconds, allocated at the first pulse.

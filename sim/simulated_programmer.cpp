@@ -103,12 +103,7 @@ void SimulatedProgrammer::update_sockets(unsigned offset) {
       break;
   }
   common_.high ^= changed;
-  if (changed | selectChanged) {
-    const uint64_t now = clock_.now_ns();
-    for (uint32_t c = changed; c; c &= c - 1) lineChanged_ns_[__builtin_ctz(c)] = now;
-    for (uint32_t c = selectChanged; c; c &= c - 1) selectChanged_ns_[__builtin_ctz(c)] = now;
-    if (changed) latestLineChange_ns_ = now;
-  }
+  if (changed | selectChanged) history_.record(clock_.now_ns(), changed, common_.high, selectChanged, lines_.select);
   if (supplies || (selectChanged & occupied_) || (changed & anyWatch_)) notify_chips(changed, selectChanged, supplies);
 }
 

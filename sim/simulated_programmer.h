@@ -51,8 +51,7 @@ class SimulatedProgrammer : public PortIo {
   SimChip* chip(int socket) const { return bank_.chip(socket); }
   SocketPins pins(int socket) const {
     SocketPins p = wiring_.socket_pins(common_, lines_.select, socket);
-    p.times = {lineChanged_ns_, wiring_.select_positions(), selectChanged_ns_[socket],
-               selectChanged_ns_[socket] > latestLineChange_ns_ ? selectChanged_ns_[socket] : latestLineChange_ns_};
+    p.times = {&history_, wiring_.select_positions(), uint8_t(1u << socket)};
     return p;
   }
   // Set-up and hold violations of every chip in the sockets, by kind.
@@ -82,10 +81,7 @@ class SimulatedProgrammer : public PortIo {
   SocketPins common_{};
   SimChip* chips_[socketCount] = {};
   uint32_t watch_[socketCount] = {};  // each chip's watch mask, kept here for the per-write loop
-  // When each common position and each socket's select line last changed its level.
-  uint64_t lineChanged_ns_[socketPositions] = {};
-  uint64_t selectChanged_ns_[socketCount] = {};
-  uint64_t latestLineChange_ns_ = 0;
+  LineHistory history_;
   uint32_t anyWatch_ = 0;
   uint32_t occupied_ = 0;           // sockets with a chip, bit s for socket s
   uint32_t overCurrentFaults_ = 0;  // sockets whose chip has an over-current fault

@@ -15,14 +15,14 @@ class ChipBench {
 
   ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {})
       : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults))) {
-    pins.times.position_ns = changed_ns_;
+    pins.times.history = &history_;
   }
   ChipBench(const ChipBench&) = delete;
   ChipBench& operator=(const ChipBench&) = delete;
 
   std::unique_ptr<SimChip> chip;
   SocketPins pins{};
-  uint64_t now_ns = 0;
+  uint64_t now_ns = settle_ns;  // the line history keeps no change at 0
 
   const ChipDatasheet& datasheet() const { return chip->datasheet(); }
   bool has(PinRole r) const { return chip->position_of(r) != 0; }
@@ -136,9 +136,8 @@ class ChipBench {
   void level(uint32_t b, bool high) {
     const uint32_t changed = (high ? pins.high | b : pins.high & ~b) ^ pins.high;
     pins.high ^= changed;
-    for (uint32_t c = changed; c; c &= c - 1) changed_ns_[__builtin_ctz(c)] = now_ns;
-    if (changed) pins.times.latest_ns = now_ns;
+    if (changed) history_.record(now_ns, changed, pins.high, 0, 0);
   }
-  uint64_t changed_ns_[socketPositions] = {};
+  LineHistory history_;
   uint32_t bit(PinRole r) const { return chip->position_of(r) ? position_bit(chip->position_of(r)) : 0; }
 };
