@@ -1,9 +1,10 @@
 // Finds the floor of the driver's settle and supply holds: every catalogue combination of family,
 // Vpp and algorithm programs 256 addresses into eight sockets and reads them back on the
-// simulated card, with the settle hold stepped up from 0 (the supply hold at its default), then
-// the supply hold stepped up from 0 with the settle hold at its floor, then a few longer holds.
-// Prints the datasheet times the chips were not given at each step and the holds at which none
-// is missed; exits 1 when that is not the floor the driver enforces.
+// simulated card at the default holds, with the settle hold stepped up from 0 (the supply hold at
+// its default), then the supply hold stepped up from 0 with the settle hold at its floor, then a
+// few longer holds. Prints the datasheet times the chips were not given at each step and the
+// holds at which none is missed; exits 1 when the default holds miss one or when that is not the
+// floor the driver enforces.
 #include <cstdio>
 #include <set>
 #include <string>
@@ -86,48 +87,38 @@ void print_violations(const Combination& c, const TimingViolations& v) {
   std::printf("\n");
 }
 
-// Clean: every socket reads back, and no kind of time is missed that is not missed at the default
-// holds as well (those come from two port writes in a row, with no hold between them; how often
-// they happen follows the number of pulses, which the holds move a little).
-bool clean_at(const DriverHolds& holds, const Outcome& atDefault) {
+// Clean: every socket reads back and no part missed any of its datasheet times.
+bool clean_at(const DriverHolds& holds) {
   const Outcome o = run_all(holds);
   const std::vector<Combination> cs = combinations();
-  uint64_t extra = 0;
+  uint64_t total = 0;
   for (size_t i = 0; i < cs.size(); ++i) {
-    TimingViolations more;
-    for (int k = 0; k < timingCheckCount; ++k)
-      if (atDefault.violations[i].count[k] == 0) more.count[k] = o.violations[i].count[k];
-    if (more.total()) print_violations(cs[i], more);
-    extra += more.total();
+    if (o.violations[i].total()) print_violations(cs[i], o.violations[i]);
+    total += o.violations[i].total();
   }
-  std::printf("  settle %5.1f us, supply %5.1f us: %llu violations of a new kind, %d sockets read back wrong\n", holds.settle_ns / 1e3,
-              holds.supply_ns / 1e3, (unsigned long long)extra, o.wrongSockets);
-  return extra == 0 && o.wrongSockets == 0;
+  std::printf("  settle %5.1f us, supply %5.1f us: %llu times missed, %d sockets read back wrong\n", holds.settle_ns / 1e3,
+              holds.supply_ns / 1e3, (unsigned long long)total, o.wrongSockets);
+  return total == 0 && o.wrongSockets == 0;
 }
 
 }  // namespace
 
 int main() {
-  DriverHolds holds;
-  const Outcome atDefault = run_all(holds);
-  std::printf("Times missed at the default holds (%.0f us, %.0f us), %d sockets read back wrong:\n", settleHold_ns / 1e3,
-              supplyHold_ns / 1e3, atDefault.wrongSockets);
-  const std::vector<Combination> cs = combinations();
-  for (size_t i = 0; i < cs.size(); ++i)
-    if (atDefault.violations[i].total()) print_violations(cs[i], atDefault.violations[i]);
+  std::printf("Default holds:\n");
+  const bool defaultClean = clean_at(DriverHolds{});
   // Up from 0 until every part gets its times; then a few longer holds, which must stay clean.
   std::printf("Settle hold stepped up from 0, supply hold %.0f us:\n", supplyHold_ns / 1e3);
   uint64_t settleFloor_ns = 0;
-  while (settleFloor_ns < settleHold_ns && !clean_at({settleFloor_ns, supplyHold_ns}, atDefault)) settleFloor_ns += 1'000;
+  while (settleFloor_ns < settleHold_ns && !clean_at({settleFloor_ns, supplyHold_ns})) settleFloor_ns += 1'000;
   std::printf("Supply hold stepped up from 0, settle hold %.0f us:\n", settleFloor_ns / 1e3);
   uint64_t supplyFloor_ns = 0;
-  while (supplyFloor_ns < supplyHold_ns && !clean_at({settleFloor_ns, supplyFloor_ns}, atDefault)) supplyFloor_ns += 1'000;
+  while (supplyFloor_ns < supplyHold_ns && !clean_at({settleFloor_ns, supplyFloor_ns})) supplyFloor_ns += 1'000;
   std::printf("Longer holds:\n");
   bool longerClean = true;
   for (const DriverHolds h : {DriverHolds{settleFloor_ns + 1'000, supplyFloor_ns}, DriverHolds{5'000, 10'000},
                               DriverHolds{10'000, supplyFloor_ns}, DriverHolds{settleFloor_ns, 50'000}})
-    longerClean &= clean_at(h, atDefault);
+    longerClean &= clean_at(h);
   std::printf("Floor: settle %.0f us, supply %.0f us (the driver refuses less: %.0f us and %.0f us)\n",
               settleFloor_ns / 1e3, supplyFloor_ns / 1e3, settleHoldFloor_ns / 1e3, supplyHoldFloor_ns / 1e3);
-  return longerClean && settleFloor_ns == settleHoldFloor_ns && supplyFloor_ns == supplyHoldFloor_ns ? 0 : 1;
+  return defaultClean && longerClean && settleFloor_ns == settleHoldFloor_ns && supplyFloor_ns == supplyHoldFloor_ns ? 0 : 1;
 }
