@@ -35,6 +35,7 @@ EprogExit run_started(Eprog& e) {
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
                     std::function<void(const Selection&)> selectionHook) {
   AdapterDriver driver(ports);
+  driver.set_holds(settings.holds);
   Eprog e(console, driver);
   e.settings = settings;
   e.selectionHook = std::move(selectionHook);

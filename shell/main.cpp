@@ -1,5 +1,6 @@
 // eprog: the interactive programmer program. No arguments; the environment chooses the adapter
-// backend (EPROG_ADAPTER), a port trace (EPROG_TRACE) and the buffer tool (EPROG_DEBUGGER).
+// backend (EPROG_ADAPTER), a port trace (EPROG_TRACE), the buffer tool (EPROG_DEBUGGER) and the
+// driver's settle and supply holds (EPROG_SETTLE_US, EPROG_SUPPLY_US).
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,6 +8,7 @@
 #include "platform/ncurses_terminal.h"
 #include "console/console.h"
 #include "shell/eprog_run.h"
+#include "shell/hold_settings.h"
 #include "shell/port_backend.h"
 
 int main() {
@@ -17,10 +19,17 @@ int main() {
   const char* debugger = std::getenv("EPROG_DEBUGGER");
   settings.debuggerCommand = debugger && *debugger ? debugger : "hexedit";
 
-  PortBackend backend;
   std::string error;
+  const EnvLookup env = [](const char* name) { return std::getenv(name); };
+  // A hold the parts cannot live with is refused before anything reaches the card.
+  if (!holds_from_environment(env, settings.holds, error)) {
+    std::fprintf(stderr, "eprog: %s\n", error.c_str());
+    return 2;
+  }
+
+  PortBackend backend;
   // The real card's ports are opened (and root given up) here, before anything else runs.
-  if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
+  if (!open_port_backend(env, settings.dataDir, backend, error)) {
     std::fprintf(stderr, "eprog: %s\n", error.c_str());
     return 1;
   }
