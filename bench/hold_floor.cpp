@@ -6,76 +6,25 @@
 // holds at which none is missed; exits 1 when the default holds miss one or when that is not the
 // floor the driver enforces.
 #include <cstdio>
-#include <set>
-#include <string>
-#include <tuple>
 #include <vector>
 
 #include "adapter/adapter_driver.h"
 #include "catalogue/catalogue.h"
-#include "support/driver_passes.h"
-#include "sim/simulated_programmer.h"
+#include "support/timing_walk.h"
 
 namespace {
-
-struct Combination {
-  uint16_t family, vpp, algorithm;
-  bool operator<(const Combination& o) const {
-    return std::tie(family, vpp, algorithm) < std::tie(o.family, o.vpp, o.algorithm);
-  }
-};
-
-std::set<Combination> catalogue_combinations() {
-  std::set<Combination> out;
-  for (int m = 0; m < manufacturerCount; ++m)
-    for (int t = 0; t < typeLists[m].count; ++t) {
-      const DeviceType& d = typeLists[m].types[t];
-      out.insert({d.family, d.vpp, d.algorithm});
-    }
-  return out;
-}
 
 struct Outcome {
   std::vector<TimingViolations> violations;  // by combination
   int wrongSockets = 0;
 };
 
-// Families 7 and 12 run the 2716's routines, which never reach their parts' Vpp pin and strobe:
-// nothing there programs at any hold, so they say nothing about the holds.
-bool driver_cannot_program(uint16_t family) { return family == 7 || family == 12; }
-
-std::vector<Combination> combinations() {
-  std::vector<Combination> out;
-  for (const Combination& c : catalogue_combinations())
-    if (!driver_cannot_program(c.family)) out.push_back(c);
-  return out;
-}
-
 Outcome run_all(const DriverHolds& holds) {
   Outcome o;
-  for (const Combination& c : combinations()) {
-    SimulatedProgrammer sim;
-    AdapterDriver driver(sim);
-    driver.set_holds(holds);
-    driver.adapter_set_ports(0x280);
-    driver.adapter_init();
-    sim.insert_chips(c.family, c.vpp, c.algorithm);
-    const uint16_t vcc = family_is_eeprom(c.family) ? 0 : vccForAlgorithm[c.algorithm];
-    driver.driver_set_device(c.family, c.vpp, 7, c.algorithm, vcc);
-    const uint32_t size = familySizes[c.family];
-    std::vector<uint8_t> image(size, 0xff);
-    std::vector<uint32_t> addresses;
-    for (uint32_t i = 0; i < 256; ++i) {
-      const uint32_t a = (i * 0x9e37u) % size;
-      addresses.push_back(a);
-      image[a] = uint8_t(i * 37 + 11) == 0xff ? 0x7e : uint8_t(i * 37 + 11);
-    }
-    gang_program_pass(driver, image, &addresses);
-    std::vector<uint8_t> expected;
-    for (uint32_t a : addresses) expected.push_back(image[a]);
-    for (uint16_t s = 0; s < 8; ++s)
-      if (socket_read_at(driver, s, addresses) != expected) ++o.wrongSockets;
-    o.violations.push_back(sim.timing_violations());
+  for (const Combination& c : programmable_combinations()) {
+    const WalkOutcome w = walk_combination(c, holds);
+    o.violations.push_back(w.violations);
+    o.wrongSockets += w.wrongSockets;
   }
   return o;
 }
@@ -90,7 +39,7 @@ void print_violations(const Combination& c, const TimingViolations& v) {
 // Clean: every socket reads back and no part missed any of its datasheet times.
 bool clean_at(const DriverHolds& holds) {
   const Outcome o = run_all(holds);
-  const std::vector<Combination> cs = combinations();
+  const std::vector<Combination> cs = programmable_combinations();
   uint64_t total = 0;
   for (size_t i = 0; i < cs.size(); ++i) {
     if (o.violations[i].total()) print_violations(cs[i], o.violations[i]);

@@ -1,0 +1,50 @@
+// The driver against the chips' datasheet times: every family programs and reads back at the
+// default holds and at the floor without missing one; below the floor the parts count what they
+// missed and show it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/timing_walk.h"
+
+namespace {
+
+std::string describe(const Combination& c, const WalkOutcome& o) {
+  std::string s = std::string(familyNames[c.family]) + " Vpp " + vppTexts[c.vpp] + " " + algorithmTexts[c.algorithm] + ":";
+  for (int k = 0; k < timingCheckCount; ++k)
+    if (o.violations.count[k]) s += std::string(" ") + timing_check_symbol(TimingCheck(k)) + " " + std::to_string(o.violations.count[k]);
+  return s + ", " + std::to_string(o.wrongSockets) + " sockets wrong";
+}
+
+TEST(DatasheetTiming, EveryFamilyGetsItsTimesAtTheDefaultAndAtTheFloor) {
+  for (const DriverHolds holds : {DriverHolds{}, DriverHolds{settleHoldFloor_ns, supplyHoldFloor_ns}})
+    for (const Combination& c : programmable_combinations()) {
+      const WalkOutcome o = walk_combination(c, holds, 64);
+      EXPECT_TRUE(o.violations.total() == 0 && o.wrongSockets == 0)
+          << "settle " << holds.settle_ns << " ns, supply " << holds.supply_ns << " ns: " << describe(c, o);
+    }
+}
+
+// With no settle hold at all, a strobe edge follows its address or CE write by one port access
+// (1 us, half of the 2 us that the datasheets ask for).
+TEST(DatasheetTiming, BelowTheFloorThePartsCountAndShowIt) {
+  struct Case {
+    Combination combination;
+    TimingCheck missed;
+    bool readsWrong;  // the miss costs the pulse (set-up) or moves it (address hold)
+  };
+  const Case cases[] = {
+      {{2, 1, 0}, TimingCheck::ceSetup, true},    // 2764, 21 V, 50 ms: CE falls just before PGM
+      {{9, 3, 5}, TimingCheck::ceSetup, true},    // 27C301 quick-pulse
+      {{0, 0, 0}, TimingCheck::addressHold, true}, // 2716: the next address right after the pulse
+      {{5, 3, 5}, TimingCheck::dataHold, false},  // 27512 quick-pulse: counted, the cell keeps its byte
+  };
+  for (const Case& k : cases) {
+    const WalkOutcome o = walk_combination(k.combination, {0, supplyHold_ns}, 64);
+    SCOPED_TRACE(describe(k.combination, o));
+    EXPECT_GT(o.violations[k.missed], 0u);
+    EXPECT_EQ(o.wrongSockets > 0, k.readsWrong);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// One catalogue combination of family, Vpp and algorithm programmed into eight simulated sockets
+// through the product's programming pass and read back, at given driver holds: what the chips
+// counted of missed datasheet times, and how many sockets read back wrong. For the tests and the
+// benchmarks that look for the floor of the holds.
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "adapter/adapter_driver.h"
+#include "catalogue/catalogue.h"
+#include "sim/simulated_programmer.h"
+#include "support/driver_passes.h"
+
+struct Combination {
+  uint16_t family, vpp, algorithm;
+  bool operator<(const Combination& o) const {
+    return std::tie(family, vpp, algorithm) < std::tie(o.family, o.vpp, o.algorithm);
+  }
+};
+
+// Families 7 and 12 run the 2716's routines, which never reach their parts' Vpp pin and strobe:
+// nothing there programs at any hold, so they say nothing about the holds.
+inline bool driver_cannot_program(uint16_t family) { return family == 7 || family == 12; }
+
+// Every combination that a catalogue type selects and the driver can program, each once.
+inline std::vector<Combination> programmable_combinations() {
+  std::set<Combination> all;
+  for (int m = 0; m < manufacturerCount; ++m)
+    for (int t = 0; t < typeLists[m].count; ++t) {
+      const DeviceType& d = typeLists[m].types[t];
+      all.insert({d.family, d.vpp, d.algorithm});
+    }
+  std::vector<Combination> out;
+  for (const Combination& c : all)
+    if (!driver_cannot_program(c.family)) out.push_back(c);
+  return out;
+}
+
+struct WalkOutcome {
+  TimingViolations violations{};
+  int wrongSockets = 0;
+};
+
+// count addresses spread over the chip, each with a value other than FFh.
+inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& holds, uint32_t count = 256) {
+  SimulatedProgrammer sim;
+  AdapterDriver driver(sim);
+  driver.set_holds(holds);
+  driver.adapter_set_ports(0x280);
+  driver.adapter_init();
+  sim.insert_chips(c.family, c.vpp, c.algorithm);
+  const uint16_t vcc = family_is_eeprom(c.family) ? 0 : vccForAlgorithm[c.algorithm];
+  driver.driver_set_device(c.family, c.vpp, 7, c.algorithm, vcc);
+  const uint32_t size = familySizes[c.family];
+  std::vector<uint8_t> image(size, 0xff);
+  std::vector<uint32_t> addresses;
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t a = (i * 0x9e37u) % size;
+    addresses.push_back(a);
+    image[a] = uint8_t(i * 37 + 11) == 0xff ? 0x7e : uint8_t(i * 37 + 11);
+  }
+  gang_program_pass(driver, image, &addresses);
+  std::vector<uint8_t> expected;
+  for (uint32_t a : addresses) expected.push_back(image[a]);
+  WalkOutcome o;
+  for (uint16_t s = 0; s < 8; ++s)
+    if (socket_read_at(driver, s, addresses) != expected) ++o.wrongSockets;
+  o.violations = sim.timing_violations();
+  return o;
+}
