@@ -53,14 +53,22 @@ ASAN_OPTIONS=detect_leaks=1 "$here/build-test-Sanitize/long_run" 20
 stage "Install, man pages and Debian package"
 "$here/scripts/install-check.sh" "$here/build-test-RelWithDebInfo"
 
-# The pictures are made again from the program; a screen that no longer matches the committed
-# picture is named, so that they can be brought up to date with scripts/screenshots.sh.
+# The pictures are made again from the program into a folder of their own: each must be there as
+# a PNG of its size. A screen that no longer matches the committed picture's text is named, so
+# that the pictures can be brought up to date with scripts/screenshots.sh.
 stage "Screenshots"
 shots="$(mktemp -d)"
 EPROG_BUILD="$here/build-test-RelWithDebInfo" "$here/scripts/screenshots.sh" "$shots"
-for f in "$shots"/*.txt; do
-  cmp -s "$f" "$here/docs/screenshots/$(basename "$f")" ||
-    echo "screenshots: $(basename "$f" .txt) differs from docs/screenshots: run scripts/screenshots.sh"
+for shot in main-menu:816x491 manufacturer-menu:816x491 auto:816x491 compare:816x491 program-pulse:; do
+  name="${shot%%:*}" size="${shot#*:}"
+  got="$(identify -format '%m %wx%h' "$shots/$name.png")"
+  case "$got" in "PNG $size"*) ;; *)
+    echo "screenshots: $name.png is '$got', not a PNG of ${size:-some size}" >&2
+    exit 1
+    ;;
+  esac
+  [ ! -f "$shots/$name.txt" ] || cmp -s "$shots/$name.txt" "$here/docs/screenshots/$name.txt" ||
+    echo "screenshots: $name differs from docs/screenshots: run scripts/screenshots.sh"
 done
 rm -rf "$shots"
 

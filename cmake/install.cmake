@@ -14,17 +14,18 @@ if(TARGET setup)
   endif()")
 endif()
 
-# Man pages go in compressed, as man-db and Debian expect them; -n keeps the time stamp and name
-# out of the archive, so that two builds of the same source give the same package.
+# The pages get the project's version in their title line. They go in compressed, as man-db and
+# Debian expect them; -n keeps the time stamp and name out of the archive, so that two builds of
+# the same source give the same package.
 find_program(EPROG_GZIP gzip REQUIRED)
 set(_man_pages eprog.1 eprog-setup.1)
 set(_man_gz)
 foreach(_page ${_man_pages})
+  configure_file(${CMAKE_SOURCE_DIR}/man/${_page} ${CMAKE_BINARY_DIR}/man/${_page} @ONLY)
   set(_gz ${CMAKE_BINARY_DIR}/man/${_page}.gz)
   add_custom_command(OUTPUT ${_gz}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${EPROG_GZIP} -9n -c ${CMAKE_SOURCE_DIR}/man/${_page} > ${_gz}
-    DEPENDS ${CMAKE_SOURCE_DIR}/man/${_page}
+    COMMAND ${EPROG_GZIP} -9n -c ${CMAKE_BINARY_DIR}/man/${_page} > ${_gz}
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${_page}
     VERBATIM)
   list(APPEND _man_gz ${_gz})
 endforeach()

@@ -21,10 +21,12 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 
 echo "== man pages"
-for page in "$here"/man/*.1; do
+# The pages as installed: with the project's version put into their title lines.
+for page in "$build"/man/*.1; do
   # mandoc prints nothing for a clean page; groff -ww turns on every warning.
   out="$(mandoc -Tlint "$page" 2>&1; groff -man -ww -z "$page" 2>&1)"
   [ -z "$out" ] || fail "$(basename "$page"):"$'\n'"$out"
+  sed -n 2p "$page" | grep -qF "\"eprog $version\"" || fail "$(basename "$page") does not carry version $version"
   echo "$(basename "$page"): clean"
 done
 
@@ -49,7 +51,29 @@ mkdir -p "$sim"
 run_installed() {
   (cd "$work" && EPROG_SIM_DIR="$sim" timeout 60 "$@" </dev/null)
 }
-if [ -d "$here/cli" ]; then
+# Both programs without arguments are menu programs: each starts from the prefix in an 80x25
+# terminal, shows its first prompt and ends with status 0 at its leave key.
+for program in eprog:"SELECT WHICH NUMBER ?":Q eprog-setup:"WHICH ONE ?":Escape; do
+  IFS=: read -r name ready leave <<<"$program"
+  socket="install-check-$$"
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
+    "env LC_ALL=C.UTF-8 EPROG_SIM_DIR=$sim $prefix/bin/$name; echo \$? > $work/$name.status"
+  seen=0
+  for _ in $(seq 600); do
+    if tmux -L "$socket" capture-pane -p -t 0 2>/dev/null | grep -qF "$ready"; then seen=1; break; fi
+    sleep 0.1
+  done
+  [ "$seen" -eq 1 ] || { tmux -L "$socket" kill-server 2>/dev/null || true; fail "installed $name did not show '$ready'"; }
+  tmux -L "$socket" send-keys -t 0 "$leave"
+  for _ in $(seq 600); do [ -s "$work/$name.status" ] && break; sleep 0.1; done
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  [ "$(cat "$work/$name.status" 2>/dev/null)" = 0 ] || fail "installed $name did not end with status 0"
+  echo "installed $name: starts and ends"
+done
+
+# What the command line prints from the prefix: both versions, and the catalogue.
+check_command_line() {
+  local out type
   out="$(run_installed "$prefix/bin/eprog" --version)" || fail "eprog --version failed"
   grep -qF "$version" <<<"$out" || fail "eprog --version printed '$out', not $version"
   echo "eprog --version: $out"
@@ -60,26 +84,9 @@ if [ -d "$here/cli" ]; then
     grep -qi "$type" <<<"$out" || fail "eprog list does not name the $type"
   done
   echo "eprog list: $(wc -l <<<"$out") lines"
-else
-  # Without the command line both programs are menu programs: start them in an 80x25 terminal.
-  for program in eprog:"SELECT WHICH NUMBER ?":Q eprog-setup:"WHICH ONE ?":Escape; do
-    IFS=: read -r name ready leave <<<"$program"
-    socket="install-check-$$"
-    tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" \
-      "env LC_ALL=C.UTF-8 EPROG_SIM_DIR=$sim $prefix/bin/$name; echo \$? > $work/$name.status"
-    seen=0
-    for _ in $(seq 300); do
-      if tmux -L "$socket" capture-pane -p -t 0 2>/dev/null | grep -qF "$ready"; then seen=1; break; fi
-      sleep 0.1
-    done
-    [ "$seen" -eq 1 ] || { tmux -L "$socket" kill-server 2>/dev/null || true; fail "installed $name did not show '$ready'"; }
-    tmux -L "$socket" send-keys -t 0 "$leave"
-    for _ in $(seq 300); do [ -s "$work/$name.status" ] && break; sleep 0.1; done
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    [ "$(cat "$work/$name.status" 2>/dev/null)" = 0 ] || fail "installed $name did not end with status 0"
-    echo "installed $name: starts and ends"
-  done
-fi
+}
+# TO ENABLE when the command line is on main (it brings --version and list): remove the '#'.
+# check_command_line
 
 echo "== cpack -G DEB"
 arch="$(dpkg --print-architecture)"

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The licence line at the top of every source file: C++ sources and headers, shell scripts,
-# CMake files and man pages, in the comment form of each. A shell script keeps its #! line first,
-# with the licence line right below it.
+# The licence line at the top of every source file: C++ sources and headers, shell, awk and Python
+# scripts, CMake and YAML files and man pages, in the comment form of each. A script keeps its #!
+# line first, with the licence line right below it.
 #
 #   scripts/spdx.sh --check [ROOT]   names every file without the line; fails when there is one
 #   scripts/spdx.sh --add [ROOT]     puts the line into every file that lacks it (never twice)
 #
-# ROOT is the source tree (default: the one this script is in). Build folders (build*), .git and
-# the fuzz seeds are not sources. A file that already names another licence, or has the line
-# somewhere below the top, is reported and left alone: that needs a person.
+# ROOT is the source tree (default: the one this script is in), every folder of it, committed or
+# not. Build folders (build*), .git, .cache and the fuzz seeds are not sources. A file that already
+# names another licence, or has the line somewhere below the top, is reported and left alone: that
+# needs a person.
 set -euo pipefail
 licence="GPL-3.0-or-later"
 mode="${1:-}"
@@ -27,7 +28,7 @@ cd "$root"
 comment_for() {
   case "$1" in
     *.cpp | *.cc | *.h | *.hpp | *.h.in) echo "//" ;;
-    *.sh | */CMakeLists.txt | CMakeLists.txt | *.cmake) echo "#" ;;
+    *.sh | */CMakeLists.txt | CMakeLists.txt | *.cmake | *.awk | *.py | *.yaml | *.yml) echo "#" ;;
     *.[1-8]) echo '.\"' ;;
     *) echo "" ;;
   esac
@@ -64,7 +65,7 @@ while IFS= read -r -d '' f; do
   cat -- "$tmp" >"$f"
   rm -f -- "$tmp"
   added+=("$f")
-done < <(find . \( -name .git -o -path './build*' -o -path ./fuzz/corpus \) -prune -o -type f -print0 | sort -z)
+done < <(find . \( -name .git -o -path './build*' -o -path ./.cache -o -path ./fuzz/corpus \) -prune -o -type f -print0 | sort -z)
 
 for f in "${misplaced[@]}"; do
   echo "spdx: $f: an SPDX-License-Identifier line that is not '$licence' at the top; left as it is" >&2
