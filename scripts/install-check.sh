@@ -5,7 +5,8 @@
 #  2. `cmake --install` into a temporary prefix gives bin/eprog, bin/eprog-setup, the man pages,
 #     README and licence, nothing set-uid, and the installed programs run from there;
 #  3. `cpack -G DEB` makes eprog_<version>_<arch>.deb holding those files, with the library
-#     dependencies dpkg-shlibdeps found and hexedit recommended.
+#     dependencies dpkg-shlibdeps found and hexedit recommended; lintian finds no error or
+#     warning in it, and dpkg installs and removes it cleanly.
 #
 #   scripts/install-check.sh BUILD_DIR
 set -euo pipefail
@@ -34,7 +35,7 @@ echo "== cmake --install into a temporary prefix"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/eprog bin/eprog-setup share/man/man1/eprog.1.gz share/man/man1/eprog-setup.1.gz \
-         share/doc/eprog/README.md share/doc/eprog/LICENSE share/doc/eprog/copyright; do
+         share/doc/eprog/README.md share/doc/eprog/LICENSE share/doc/eprog/copyright share/doc/eprog/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 [ ! -e "$prefix/bin/setup" ] || fail "the setup utility is installed as bin/setup"
@@ -105,4 +106,29 @@ depends="$(dpkg-deb -f "$deb" Depends)"
 grep -q 'libncursesw6' <<<"$depends" || fail "Depends lacks ncursesw: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = hexedit ] || fail "hexedit is not recommended"
 echo "Depends: $depends"
+# Every package named must be one this machine has: a misspelt or foreign name would make the
+# package uninstallable.
+for dep in $(sed 's/([^)]*)//g; s/[,|]/ /g' <<<"$depends"); do
+  dpkg-query -W -f='${Status}' "$dep" 2>/dev/null | grep -q "ok installed" || fail "Depends names $dep, not installed here"
+done
+
+echo "== lintian"
+# Errors and warnings fail; the notes (the full LICENSE beside copyright, hardening flags) do not.
+out="$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1)" ||
+  fail "lintian found errors or warnings in the package:"$'\n'"$out"
+grep -v '^running with root privileges' <<<"$out" || true
+
+echo "== dpkg -i and dpkg -r in a root of its own"
+# An empty dpkg database beside the system's: the package goes in and comes out again as dpkg does
+# it, without touching this machine's /usr. The libraries are the host's, hence --force-depends.
+root="$work/root"
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+: >"$root/var/lib/dpkg/status"
+dpkg_root() { dpkg --root="$root" --force-not-root --force-script-chrootless "$@" >/dev/null 2>&1; }
+dpkg_root --force-depends -i "$deb" || fail "dpkg -i failed"
+for f in usr/bin/eprog usr/bin/eprog-setup; do [ -x "$root/$f" ] || fail "dpkg -i did not install $f"; done
+dpkg_root -r eprog || fail "dpkg -r failed"
+left="$(find "$root" -not -type d -not -path "$root/var/lib/dpkg/*")"
+[ -z "$left" ] || fail "dpkg -r left files behind: $left"
+echo "dpkg: installs and removes cleanly"
 echo "install-check: ok"

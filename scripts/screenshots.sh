@@ -17,7 +17,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$here/docs/screenshots}"
-build="${EPROG_BUILD:-$here/build}"
+# Absolute: eprog starts in a folder of its own.
+build="$(realpath -m -- "${EPROG_BUILD:-$here/build}")"
 font=/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf
 [ -f "$font" ] || { echo "screenshots: $font is missing (Debian package fonts-dejavu-core)" >&2; exit 1; }
 if [ ! -x "$build/eprog" ]; then
