@@ -86,8 +86,12 @@ check_command_line() {
   done
   echo "eprog list: $(wc -l <<<"$out") lines"
 }
-# TO ENABLE when the command line is on main (it brings --version and list): remove the '#'.
-# check_command_line
+# The command line (cli/) brings --version and list; a tree without it has only the menus.
+if [ -d "$here/cli" ]; then
+  check_command_line
+else
+  echo "no command line in this tree: --version and list not checked"
+fi
 
 echo "== cpack -G DEB"
 arch="$(dpkg --print-architecture)"
