@@ -81,7 +81,7 @@ check_command_line() {
   out="$(run_installed "$prefix/bin/eprog-setup" --version)" || fail "eprog-setup --version failed"
   grep -qF "$version" <<<"$out" || fail "eprog-setup --version printed '$out', not $version"
   out="$(run_installed "$prefix/bin/eprog" list)" || fail "eprog list failed"
-  for type in 2716 27C010 2864A; do
+  for type in 2716 27010 2864A; do
     grep -qi "$type" <<<"$out" || fail "eprog list does not name the $type"
   done
   echo "eprog list: $(wc -l <<<"$out") lines"
