@@ -31,9 +31,13 @@ for t in "${targets[@]}"; do
   echo "== fuzz_$t for ${seconds} s"
   # New inputs go to the working corpus in the build folder; the committed seeds are only read.
   # A single input that runs for 30 s is a hang.
+  # The sockets.conf reader must stay within a few MiB whatever the file holds: no allocation of
+  # its own may reach 16 MiB (the 1 MiB file, its copy and the chips' cells stay far below).
+  extra=()
+  if [ "$t" = sim_config ]; then extra=(-malloc_limit_mb=16); fi
   rc=0
   start=$SECONDS
-  "$build/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+  "$build/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 "${extra[@]}" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   line="fuzz_$t: ${runs:-?} executions in $((SECONDS - start)) s, corpus $(find "$work" -type f | wc -l) files"

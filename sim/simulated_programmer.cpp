@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 SimConfig load_config(const SimOptions& options, std::vector<std::string>& messages) {
@@ -10,10 +9,7 @@ SimConfig load_config(const SimOptions& options, std::vector<std::string>& messa
   std::error_code ec;
   std::filesystem::create_directories(options.dir, ec);
   if (ec) messages.push_back("cannot create the simulation folder " + options.dir + ": " + ec.message());
-  const std::string path = options.dir + "/sockets.conf";
-  std::ifstream in(path);
-  if (!in) return {};
-  return parse_sim_config(in, path, messages);
+  return read_sim_config_file(options.dir + "/sockets.conf", messages);
 }
 }  // namespace
 

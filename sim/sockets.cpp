@@ -1,8 +1,11 @@
 #include "sim/sockets.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
@@ -61,14 +64,15 @@ void SocketBank::load(int socket, SimChip& chip) {
     if (fs::exists(file_name(socket, family_) + ".damaged")) chip.set_damaged();
   }
   if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  const FileRead read = read_regular_file(path, cells.size(), bytes);
+  if (read == FileRead::missing || read == FileRead::notRegular) {
     if (setup.content == SocketContent::image)
       messages_.push_back("socket " + std::to_string(socket + 1) + ": cannot read image " + path + "; the chip is blank");
     return;
   }
-  in.read(reinterpret_cast<char*>(cells.data()), std::streamsize(cells.size()));
-  if (setup.content == SocketContent::image && in.gcount() < std::streamsize(cells.size()))
+  std::copy(bytes.begin(), bytes.end(), cells.begin());
+  if (setup.content == SocketContent::image && bytes.size() < cells.size())
     messages_.push_back("socket " + std::to_string(socket + 1) + ": image " + path + " is shorter than the " +
                         chip.datasheet().part + "; the rest of the chip is blank");
   chip.clear_dirty();

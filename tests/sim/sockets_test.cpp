@@ -2,6 +2,10 @@
 // sockets can be empty, hold an image or carry a fault, and a bad line is named and skipped.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "catalogue/selection.h"
@@ -192,6 +196,49 @@ TEST(SimSockets, DamagedChipsStayDamaged) {
   again.select(selection_2764a());
   EXPECT_TRUE(again.sim.chip(0)->damaged());
   EXPECT_NE(socket_read_at(again.driver, 0, {0, 1, 2, 3}), std::vector<uint8_t>(4, 0xff));
+}
+
+
+// A sockets.conf that is no settings file, or a huge one, is refused in one message at once,
+// without reading it whole (a link to /dev/zero never ends, a FIFO without a writer never
+// answers); garbage inside a file of the right size is reported for its first lines only.
+TEST(SimSockets, HostileConfigFilesAreRefusedOrReportedBriefly) {
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& path);
+    std::vector<std::string> messageStarts;  // after the file's path
+  } cases[] = {
+      {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       {": not a regular file"}},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, {": not a regular file"}},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, {": not a regular file"}},
+      {"100 MB file",
+       [](const std::string& p) {
+         std::ofstream(p) << "socket 2 empty\n";
+         std::filesystem::resize_file(p, 100'000'000);
+       },
+       {": too large (over 1024 KiB); not used"}},
+      {"3000 bad lines",
+       [](const std::string& p) {
+         std::ofstream out(p);
+         for (int i = 0; i < 3000; ++i) out << "\x1b]2;title\x07\n";
+       },
+       {" line 1: unknown setting", " line 2: ", " line 3: ", " line 4: ", " line 5: ", " line 6: ", " line 7: ",
+        " line 8: ", " line 9: ", " line 10: ", ": 2990 more bad lines ignored"}},
+      {"one line of 1 MB",
+       [](const std::string& p) { std::ofstream(p) << "socket 2 empty\n" << std::string(1'000'000, 'x') << "\n"; },
+       {" line 2: line longer than 1024 characters; line ignored"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("sockets.conf");
+    c.plant(path);
+    const SimulatedProgrammer sim(Rig::options(dir.path()));
+    const std::vector<std::string>& messages = sim.messages();
+    ASSERT_EQ(messages.size(), c.messageStarts.size()) << c.what;
+    for (size_t i = 0; i < messages.size(); ++i)
+      EXPECT_EQ(messages[i].rfind(path + c.messageStarts[i], 0), 0u) << c.what << ": " << messages[i];
+  }
 }
 
 }  // namespace
