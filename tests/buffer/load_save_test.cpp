@@ -206,6 +206,19 @@ TEST(Save, FailuresAreReportedInsteadOfOk) {
     EXPECT_EQ(rig.terminal.beeps(), 2);
     EXPECT_EQ(rig.dir.read("plain"), "keep");
   }
+  // DOS refused to write over a read-only file; so does SAVE, root included.
+  {
+    BufferRig rig;
+    rig.dir.write("old.bin", "old contents");
+    chmod(rig.dir.file("old.bin").c_str(), 0444);
+    rig.terminal.keys("old.bin\r0\r80\rY").then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 15, 41, 32), "CAN NOT CREATE FILE ! NOT SAVED.");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    EXPECT_EQ(rig.dir.read("old.bin"), "old contents");
+  }
   // A full disk behind a device, which is written in place.
   {
     BufferRig rig;
@@ -218,20 +231,21 @@ TEST(Save, FailuresAreReportedInsteadOfOk) {
   }
 }
 
-TEST(Save, ReadOnlyFolderKeepsTheOldFile) {
+// A file whose folder the user cannot write is still the user's to save over: in place.
+TEST(Save, ReadOnlyFolderIsWrittenInPlace) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
   BufferRig rig;
   std::filesystem::create_directory(rig.dir.file("ro"));
   rig.dir.write("ro/old.bin", "old contents");
   chmod(rig.dir.file("ro").c_str(), 0555);
   rig.terminal.keys("ro/old.bin\r0\r80\rY").then([](const TextScreen& s) {
-    EXPECT_EQ(text_at(s, 15, 41, 32), "CAN NOT CREATE FILE ! NOT SAVED.");
+    EXPECT_EQ(text_at(s, 15, 41, 4), "Ok !");
   });
   rig.terminal.key(' ').esc();
   const bool returned = rig.run(save_buffer_command);
   chmod(rig.dir.file("ro").c_str(), 0755);
   ASSERT_TRUE(returned);
-  EXPECT_EQ(rig.dir.read("ro/old.bin"), "old contents");
+  EXPECT_EQ(rig.dir.read("ro/old.bin"), std::string(128, '\xff'));
 }
 
 }  // namespace
