@@ -2,12 +2,22 @@
 // backend (EPROG_ADAPTER), a port trace (EPROG_TRACE) and the buffer tool (EPROG_DEBUGGER).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/visible_text.h"
 #include "shell/console/console.h"
 #include "shell/eprog_run.h"
 #include "shell/port_backend.h"
+
+namespace {
+// Names and lines from files reach the real terminal here: never raw.
+void print_notes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "eprog: %s\n", visible_text(note).c_str());
+}
+}  // namespace
 
 int main() {
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
@@ -21,10 +31,11 @@ int main() {
   std::string error;
   // The real card's ports are opened (and root given up) here, before anything else runs.
   if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
-    std::fprintf(stderr, "eprog: %s\n", error.c_str());
+    std::fprintf(stderr, "eprog: %s\n", visible_text(error).c_str());
     return 1;
   }
-  for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
+  print_notes(backend.notes);
+  settings.startNotices = backend.screenNotices;
 
   EprogExit result;
   {
@@ -33,7 +44,11 @@ int main() {
     result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
     terminal.shutdown();
   }
-  for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
-  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  print_notes(backend.notes);
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", visible_text(result.message).c_str());
+  // The simulated chips are saved last; a chip that could not be saved is lost work.
+  const std::vector<std::string> lost = backend.finish ? backend.finish() : std::vector<std::string>();
+  print_notes(lost);
+  if (!lost.empty() && result.status == 0) result.status = 1;
   return result.status;
 }

@@ -18,6 +18,11 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
     auto sim = std::make_unique<SimulatedProgrammer>(options);
     SimulatedProgrammer* programmer = sim.get();
     backend.notes = programmer->messages();
+    if (!programmer->keeps_chips()) backend.screenNotices.push_back(programmer->kept_only_for_this_run());
+    backend.finish = [programmer] {
+      programmer->save();
+      return programmer->save_problems();
+    };
     backend.selectionHook = [programmer](const Selection& s) { programmer->set_selection(s); };
     backend.device = std::move(sim);
   } else if (name == "none") {

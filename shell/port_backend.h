@@ -16,6 +16,10 @@ struct PortBackend {
   PortIo* ports = nullptr;  // what the driver uses: the trace when there is one
   std::function<void(const Selection&)> selectionHook;
   std::vector<std::string> notes;  // things the user should read (a bad simulator config line)
+  // What must be on the screen before the menu: the simulator cannot keep its chips.
+  std::vector<std::string> screenNotices;
+  // Called once the run is over: the last save of the simulated chips. Returns what failed.
+  std::function<std::vector<std::string>()> finish;
 };
 
 // getenv-like lookup, so that tests can give their own environment.

@@ -11,6 +11,7 @@
 #include "catalogue/selection.h"
 #include "sim/gang_passes.h"
 #include "sim/simulated_programmer.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -238,6 +239,52 @@ TEST(SimSockets, HostileConfigFilesAreRefusedOrReportedBriefly) {
     ASSERT_EQ(messages.size(), c.messageStarts.size()) << c.what;
     for (size_t i = 0; i < messages.size(); ++i)
       EXPECT_EQ(messages[i].rfind(path + c.messageStarts[i], 0), 0u) << c.what << ": " << messages[i];
+  }
+}
+
+// Chips that cannot be kept are said so at start, and a save that fails later is reported
+// rather than lost in silence.
+TEST(SimSockets, AFolderThatCannotBeWrittenIsToldAndSaveFailuresKept) {
+  TempDir dir;
+  const std::vector<uint8_t> image(0x2000, 0x00);
+  const std::vector<uint32_t> first = {0};
+  // Under a plain file no folder can be made, for root as for anyone.
+  dir.write("plain", "x");
+  {
+    Rig r(dir.file("plain/sim"));
+    EXPECT_FALSE(r.sim.keeps_chips());
+    ASSERT_EQ(r.sim.messages().size(), 1u);
+    EXPECT_EQ(r.sim.messages()[0], r.sim.kept_only_for_this_run());
+    EXPECT_NE(r.sim.kept_only_for_this_run().find("cannot be written"), std::string::npos);
+    r.select(selection_2764a());
+    gang_program_pass(r.driver, image, &first);
+    r.sim.save();
+    EXPECT_TRUE(r.sim.save_problems().empty()) << "nothing is tried once the user was told";
+    EXPECT_EQ(socket_read_at(r.driver, 0, first), std::vector<uint8_t>{0x00}) << "the chips work for this run";
+  }
+  // A folder of another user, which only its permission bits keep us out of.
+  std::filesystem::create_directory(dir.file("theirs"));
+  chmod(dir.path().c_str(), 0755);
+  if (!running_as_root()) chmod(dir.file("theirs").c_str(), 0555);
+  EXPECT_TRUE(as_unprivileged_user([&] { return !SimulatedProgrammer(Rig::options(dir.file("theirs"))).keeps_chips(); }));
+  chmod(dir.file("theirs").c_str(), 0755);
+
+  // Writable at start, gone when the chips are saved.
+  {
+    Rig r(dir.file("sim"));
+    EXPECT_TRUE(r.sim.keeps_chips());
+    r.select(selection_2764a());
+    std::filesystem::rename(dir.file("sim"), dir.file("sim-away"));
+    dir.write("sim", "in the way");
+    gang_program_pass(r.driver, image, &first);
+    r.sim.save();
+    ASSERT_EQ(r.sim.save_problems().size(), 2u) << "the two sockets of the gang";
+    EXPECT_EQ(r.sim.save_problems()[0].rfind("cannot save socket 1: " + dir.file("sim/socket1-02-2764.bin"), 0), 0u)
+        << r.sim.save_problems()[0];
+    std::filesystem::remove(dir.file("sim"));
+    std::filesystem::rename(dir.file("sim-away"), dir.file("sim"));
+    r.sim.save();
+    EXPECT_TRUE(r.sim.save_problems().empty()) << "a later save that works clears the problem";
   }
 }
 

@@ -1,0 +1,48 @@
+// eprog and setup in tmux against a hostile or unlucky environment: a simulation folder that
+// cannot be written, a terminal that sends sequences the program does not know, no terminal on
+// standard input at all.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "eprog_session.h"
+
+namespace {
+
+TEST(Hostile, UnwritableSimulationFolderIsShownAndAFailedSaveEndsWithAnError) {
+  {
+    EprogTerminal t;
+    t.dir.write("plain", "a file where the folder should be");
+    ASSERT_TRUE(t.start({{"EPROG_SIM_DIR", t.dir.file("plain/sim")}}, "Press any key to continue.")) << t.screen();
+    EXPECT_NE(t.screen().find("cannot be written"), std::string::npos) << t.screen();
+    EXPECT_NE(t.screen().find("kept for this run only"), std::string::npos) << t.screen();
+    ASSERT_TRUE(t.type(" ", "SELECT WHICH NUMBER ?")) << t.screen();
+    ASSERT_TRUE(t.quit()) << t.screen();
+  }
+  // Writable at start, gone when the programmed chips are saved: the user hears of it.
+  EprogTerminal t;
+  t.dir.write("epp.dat", intel27256);
+  t.dir.write("img.bin", test_image_bytes(0x8000));
+  // Standard error to a file: what is printed after the screen ends would scroll out of the pane.
+  ASSERT_TRUE(t.start({}, mainPrompt, "/bin/sh", {"-c", std::string("exec ") + EPROG_BINARY + " 2>stderr.txt"}))
+      << t.screen();
+  const std::string sim = t.simDir.path();
+  std::filesystem::rename(sim, sim + "-away");
+  std::ofstream(sim) << "in the way";
+  ASSERT_TRUE(t.type("2img.bin\r0\r", "Ok !")) << t.screen();
+  t.tmux().send_keys(" ");
+  ASSERT_TRUE(escape_to_main_menu(t)) << t.screen();
+  ASSERT_TRUE(t.type("P", "Ready (Yes/Even/Odd/C/<ESC>)?")) << t.screen();
+  ASSERT_TRUE(t.type("Y", " NO.1 -- OK")) << t.screen();
+  ASSERT_TRUE(escape_to_main_menu(t)) << t.screen();
+  t.tmux().send_keys("Q");
+  ASSERT_TRUE(t.tmux().wait_exit(screenWait)) << t.screen();
+  EXPECT_EQ(t.tmux().exit_status(), 1);
+  EXPECT_EQ(t.dir.read("stderr.txt").rfind("eprog: cannot save socket 1: " + sim + "/socket1-04-27256.bin", 0), 0u)
+      << t.dir.read("stderr.txt");
+  std::filesystem::remove(sim);
+  std::filesystem::rename(sim + "-away", sim);
+}
+
+}  // namespace
