@@ -7,6 +7,7 @@
 
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/terminal_input_check.h"
 #include "platform/visible_text.h"
 #include "shell/console/console.h"
 #include "shell/eprog_run.h"
@@ -20,6 +21,7 @@ void print_notes(const std::vector<std::string>& notes) {
 }  // namespace
 
 int main() {
+  if (const int refused = refuse_unless_input_is_terminal("eprog")) return refused;
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
   install_abort_signals();
 

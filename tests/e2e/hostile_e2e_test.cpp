@@ -45,4 +45,23 @@ TEST(Hostile, UnwritableSimulationFolderIsShownAndAFailedSaveEndsWithAnError) {
   std::filesystem::rename(sim + "-away", sim);
 }
 
+// With no terminal to read keys from, both programs refuse at once instead of spinning.
+TEST(Hostile, StandardInputThatIsNoTerminalIsRefusedAtOnce) {
+  const struct {
+    const char* binary;
+    const char* program;
+  } programs[] = {{EPROG_BINARY, "eprog"}, {SETUP_BINARY, "setup"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    EprogTerminal t;
+    ASSERT_TRUE(t.start({}, "", "/bin/sh", {"-c", std::string("exec ") + p.binary + " </dev/null 2>stderr.txt"}));
+    ASSERT_TRUE(t.tmux().wait_exit(std::chrono::seconds(5))) << t.screen();
+    EXPECT_EQ(t.tmux().exit_status(), 2);
+    EXPECT_EQ(t.dir.read("stderr.txt"),
+              std::string(p.program) + ": standard input is not a terminal; run " + p.program + " from a terminal\n");
+    EXPECT_FALSE(t.dir.exists("epp.dat"));
+    EXPECT_FALSE(t.dir.exists("SETUP.DAT"));
+  }
+}
+
 }  // namespace
