@@ -4,7 +4,7 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/terminal_input_check.h"
 #include "setup/setup_program.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 
 int main() {
   if (const int refused = refuse_unless_input_is_terminal("setup")) return refused;

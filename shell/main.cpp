@@ -9,7 +9,7 @@
 #include "platform/ncurses_terminal.h"
 #include "platform/terminal_input_check.h"
 #include "platform/visible_text.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/eprog_run.h"
 #include "shell/port_backend.h"
 

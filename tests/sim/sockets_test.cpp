@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "catalogue/selection.h"
-#include "sim/gang_passes.h"
+#include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 #include "support/other_user.h"
 #include "support/temp_dir.h"
