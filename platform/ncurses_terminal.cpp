@@ -10,6 +10,7 @@
 #include <chrono>
 #include <clocale>
 #include <cstring>
+#include <cwchar>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -177,10 +178,11 @@ void NcursesTerminal::redraw() {
 }
 
 // Waits up to wait_ms for terminal input and hands it to the decoder; false when none came.
+// Bytes, not wide characters: ncurses' own multibyte read swallows the keys after an invalid byte
+// while it waits for the character to complete. The decoder reads UTF-8 itself.
 bool NcursesTerminal::poll_input(int wait_ms) {
   wtimeout(stdscr, wait_ms);
-  wint_t wc = 0;
-  const int rc = wget_wch(stdscr, &wc);
+  const int rc = wgetch(stdscr);
   if (rc == ERR) {
     // A terminal that went away (its window closed, the connection dropped) makes every read
     // fail at once: without this the key wait would spin for ever. It ends the program as the
@@ -192,12 +194,18 @@ bool NcursesTerminal::poll_input(int wait_ms) {
     decoder_.tick(now_ms());
     return false;
   }
-  if (rc == KEY_CODE_YES && wc == KEY_RESIZE) {
+  if (rc == KEY_RESIZE) {
     redraw();
     return true;
   }
-  const TerminalInput::Kind kind = rc == KEY_CODE_YES ? TerminalInput::Kind::keyCode : TerminalInput::Kind::character;
-  decoder_.feed(TerminalInput{kind, int(wc)}, now_ms());
+  if (rc >= KEY_MIN) {
+    decoder_.feed(TerminalInput{TerminalInput::Kind::keyCode, rc}, now_ms());
+  } else if (utf8_ || rc < 0x80) {
+    decoder_.feed(TerminalInput{TerminalInput::Kind::byte, rc}, now_ms());
+  } else if (const wint_t wc = btowc(rc); wc != WEOF) {
+    // A single-byte locale: the byte is a character of the locale's own set.
+    decoder_.feed(TerminalInput{TerminalInput::Kind::character, int(wc)}, now_ms());
+  }
   return true;
 }
 

@@ -45,6 +45,18 @@ TEST(Hostile, UnwritableSimulationFolderIsShownAndAFailedSaveEndsWithAnError) {
   std::filesystem::rename(sim + "-away", sim);
 }
 
+// Paste marks, mouse reports, terminal answers and unknown keys at the main menu open nothing: a
+// key after them still reaches the menu itself. Typed bytes that are no UTF-8 drop alone.
+TEST(Hostile, SequencesFromTheTerminalAreNoMenuKeys) {
+  EprogTerminal t;
+  t.dir.write("epp.dat", intel27256);
+  ASSERT_TRUE(t.start()) << t.screen();
+  t.tmux().send_bytes("\x1b[200~\x1b[201~\x1b[<0;10;20M\x1b[<0;10;20m\x1b[99x\x1b[?62;22c\x1bOx\xff\xc3");
+  ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
+  ASSERT_TRUE(escape_to_main_menu(t)) << t.screen();
+  ASSERT_TRUE(t.quit()) << t.screen();
+}
+
 // With no terminal to read keys from, both programs refuse at once instead of spinning.
 TEST(Hostile, StandardInputThatIsNoTerminalIsRefusedAtOnce) {
   const struct {
