@@ -14,6 +14,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/name_encoding.h"
 #include "platform/split_words.h"
 
 namespace {
@@ -30,6 +31,7 @@ struct DirRequest {
 
 struct DirEntry {
   std::string name;
+  std::string shown;  // the name on the code page 437 screen
   bool folder = false;
   uint64_t size = 0;
   time_t modified = 0;
@@ -96,12 +98,12 @@ bool fits_8_3(const std::string& name, std::string& base, std::string& ext) {
 std::string name_column(const DirEntry& entry) {
   std::string base;
   std::string ext;
-  if (entry.name != "." && entry.name != ".." && fits_8_3(entry.name, base, ext)) {
+  if (entry.name != "." && entry.name != ".." && fits_8_3(entry.shown, base, ext)) {
     base.resize(8, ' ');
     ext.resize(3, ' ');
     return base + " " + ext;
   }
-  std::string field = entry.name;
+  std::string field = entry.shown;
   if (field.size() < nameField)
     field.resize(nameField, ' ');
   else
@@ -125,10 +127,10 @@ std::string entry_line(const DirEntry& entry) {
 }
 
 std::string wide_name(const DirEntry& entry) {
-  if (entry.folder) return "[" + entry.name + "]";
+  if (entry.folder) return "[" + entry.shown + "]";
   std::string base;
   std::string ext;
-  if (!fits_8_3(entry.name, base, ext)) return entry.name;
+  if (!fits_8_3(entry.shown, base, ext)) return entry.shown;
   base.resize(8, ' ');
   return base + " " + ext;
 }
@@ -141,17 +143,19 @@ bool listed_before(const DirEntry& a, const DirEntry& b) {
   return folded != 0 ? folded < 0 : a.name < b.name;
 }
 
-std::vector<DirEntry> read_entries(const std::string& folder, const std::string& pattern) {
+// The pattern in UTF-8 and as typed: names on disk may be in either.
+std::vector<DirEntry> read_entries(const std::string& folder, const std::string& typed_pattern) {
+  const std::string pattern = cp437_name_to_utf8(typed_pattern);
   std::vector<DirEntry> entries;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return entries;
   while (const dirent* d = readdir(dir)) {
     const std::string name = d->d_name;
-    if (!matches(pattern, name)) continue;
+    if (!matches(pattern, name) && !matches(typed_pattern, name)) continue;
     const std::string path = folder + "/" + name;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
-    entries.push_back({name, S_ISDIR(info.st_mode), S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size), info.st_mtime});
+    entries.push_back({name, utf8_name_to_cp437(name), S_ISDIR(info.st_mode), S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size), info.st_mtime});
   }
   closedir(dir);
   std::sort(entries.begin(), entries.end(), listed_before);
@@ -190,17 +194,17 @@ void dos_dir(const std::string& text, const DirOutput& out, int page_lines) {
   }
   std::string folder = ".";
   std::string pattern = "*.*";
-  if (!request.target.empty() && !is_folder(request.target)) {
+  if (!request.target.empty() && !is_folder(typed_name_path(request.target))) {
     const size_t slash = request.target.rfind('/');
     if (slash != std::string::npos) {
-      folder = slash == 0 ? "/" : request.target.substr(0, slash);
+      folder = slash == 0 ? "/" : typed_name_path(request.target.substr(0, slash));
       pattern = request.target.substr(slash + 1);
     } else {
       pattern = request.target;
     }
     if (pattern.empty()) pattern = "*.*";
   } else if (!request.target.empty()) {
-    folder = request.target;
+    folder = typed_name_path(request.target);
   }
   if (!is_folder(folder)) {
     out.write("Path not found\n");
@@ -211,7 +215,7 @@ void dos_dir(const std::string& text, const DirOutput& out, int page_lines) {
 
   Pager pager(out, request.pause, page_lines);
   pager.line("");
-  pager.line(" Directory of " + shown);
+  pager.line(" Directory of " + utf8_name_to_cp437(shown));
   pager.line("");
   const std::vector<DirEntry> entries = read_entries(folder, pattern);
   if (entries.empty()) {
