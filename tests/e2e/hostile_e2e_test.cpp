@@ -45,6 +45,24 @@ TEST(Hostile, UnwritableSimulationFolderIsShownAndAFailedSaveEndsWithAnError) {
   std::filesystem::rename(sim + "-away", sim);
 }
 
+// Bad lines of sockets.conf are named on standard error, which is the terminal: a line that would
+// set the window title or make the terminal answer shows as visible escapes and does neither.
+TEST(Hostile, EscapeSequencesFromAFileReachTheTerminalVisibleOnly) {
+  EprogTerminal t;
+  t.dir.write("epp.dat", intel27256);
+  t.simDir.write("sockets.conf", "\x1b]2;pwned\x07\n\x1b[c\n");
+  ASSERT_TRUE(t.start()) << t.screen();
+  std::string title;
+  t.tmux().tmux({"display-message", "-p", "-t", "main", "#{pane_title}"}, &title);
+  EXPECT_EQ(title.find("pwned"), std::string::npos) << title;
+  ASSERT_TRUE(t.quit()) << t.screen();
+  // The messages wrap at the 80th column.
+  std::string shown;
+  for (const std::string& row : t.tmux().capture()) shown += row;
+  EXPECT_NE(shown.find("unknown setting \"\\x1b]2;pwned\\x07\""), std::string::npos) << t.screen();
+  EXPECT_NE(shown.find("unknown setting \"\\x1b[c\""), std::string::npos) << t.screen();
+}
+
 // Paste marks, mouse reports, terminal answers and unknown keys at the main menu open nothing: a
 // key after them still reaches the menu itself. Typed bytes that are no UTF-8 drop alone.
 TEST(Hostile, SequencesFromTheTerminalAreNoMenuKeys) {
