@@ -241,4 +241,32 @@ TEST(SelectionFile, SavingAtQuitNeverLosesTheOldFileNorWritesThroughAForeignLink
   }
 }
 
+// Settings files are read only when they are regular files: a FIFO without a writer would hold
+// the start on a blank screen, a link to /dev/zero would be read for ever. Either counts as no
+// file, and the start-up values stay.
+TEST(SettingsFiles, OnlyRegularFilesAreRead) {
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& path);
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.plant(dir.file("epp.dat"));
+    c.plant(dir.file("SETUP.DAT"));
+    EprogFixture fresh;
+    EprogFixture f;
+    f.e.settings.dataDir = dir.path();
+    load_selection_file(f.e);
+    expect_same(f.e.selection, fresh.e.selection);
+    read_setup_file(f.e);
+    EXPECT_EQ(f.e.flags.ioBase, fresh.e.flags.ioBase);
+    EXPECT_EQ(read_io_base(dir.path()), 0x280);
+  }
+}
+
 }  // namespace
