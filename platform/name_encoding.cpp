@@ -56,15 +56,15 @@ std::string utf8_name_to_cp437(const std::string& name) {
   out.reserve(name.size());
   for (size_t i = 0; i < name.size();) {
     char32_t code = 0;
-    if (uint8_t(name[i]) < 0x80) {
+    // ASCII, and a byte that starts no valid sequence, pass as they are.
+    const size_t length = uint8_t(name[i]) < 0x80 ? 0 : utf8_sequence(name, i, code);
+    if (length == 0) {
       out += name[i++];
-    } else if (const size_t length = utf8_sequence(name, i, code)) {
-      const int byte = unicode_to_cp437(code);
-      out += byte >= 0x80 ? char(byte) : '?';
-      i += length;
-    } else {
-      out += name[i++];
+      continue;
     }
+    const int byte = unicode_to_cp437(code);
+    out += byte >= 0x80 ? char(byte) : '?';
+    i += length;
   }
   return out;
 }
