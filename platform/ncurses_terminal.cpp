@@ -224,7 +224,13 @@ bool NcursesTerminal::key_waiting() {
   check_abort();
   while (!decoder_.has_key() && poll_input(0)) {
   }
-  return decoder_.has_key() || decoder_.escape_pending();
+  // An ESC or a sequence under way: within the window it is known whether it ends as a key (ESC,
+  // an Alt key) or as nothing (a sequence the terminal sent, which is dropped).
+  while (!decoder_.has_key() && decoder_.escape_pending()) {
+    poll_input(int(std::clamp<int64_t>(decoder_.escape_deadline_ms() - now_ms() + 1, 1, abortPoll_ms)));
+    check_abort();
+  }
+  return decoder_.has_key();
 }
 
 void NcursesTerminal::beep() { ::beep(); }
