@@ -13,6 +13,7 @@
 struct EprogExit {
   int status = 0;
   std::string message;
+  bool screenStays = false;  // a normal end: the last screen stays in the terminal
 };
 
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,

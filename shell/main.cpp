@@ -44,10 +44,18 @@ int main() {
     NcursesTerminal terminal("eprog");
     Console console(terminal);
     result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
-    terminal.shutdown();
+    if (result.screenStays)
+      terminal.shutdown_leaving_screen(console.screen());
+    else
+      terminal.shutdown();
   }
   print_notes(backend.notes);
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", visible_text(result.message).c_str());
+  // A trace that lost accesses would mislead whoever counts them: said once, after the screen is gone.
+  if (!finish_port_trace(backend, error)) {
+    std::fprintf(stderr, "eprog: %s\n", visible_text(error).c_str());
+    if (result.status == 0) result.status = 1;
+  }
   // The simulated chips are saved last; a chip that could not be saved is lost work.
   const std::vector<std::string> lost = backend.finish ? backend.finish() : std::vector<std::string>();
   print_notes(lost);
