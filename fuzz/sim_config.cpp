@@ -1,9 +1,10 @@
 // The simulator's socket setup file, sockets.conf, on any text: the reader keeps every value in
 // its range and reports at most one message a line, and at most a few lines in all, each of
-// bounded length (scripts/fuzz.sh also runs this target with a small allocation limit, and every
-// eighth input is repeated past the size limit, which must be refused without parsing); then a simulated programmer starts on that
-// file and puts chips of one family in (the family picked by the input's length), which applies
-// every fault and not-blank byte to the chips and loads the images named.
+// bounded length. Memory stays bounded too: scripts/fuzz.sh runs this target with a small
+// allocation limit, and every eighth input is repeated past the size limit, which must be
+// refused in one message without being parsed. Then a simulated programmer starts on that file
+// and puts chips of one family in (the family picked by the input's length), which applies every
+// fault and not-blank byte to the chips and loads the images named.
 //
 // "/" in the text becomes "_" before the programmer sees it, so that an image name stays inside
 // the simulation folder.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz and runs each for a bounded time
 # (FUZZ_SECONDS, default 60), starting from its committed seeds in fuzz/corpus/<target>. The two
-# small readers of typed input, edit_line and key_decoder, share one such slot (half of it each),
-# so that a full run takes no longer than it did before the second came. Prints the
-# executions of every target and fails when one of them finds a crash, a sanitizer report, a
-# timeout or a memory blow-up; the input that did it is kept in build-fuzz/artifacts/<target>/ and
-# replays with ./build-fuzz/fuzz_<target> <that file>.
+# small readers of typed input, edit_line and key_decoder, share one such slot (half of it each):
+# neither needs long to cover its grammar. Prints the executions of every target and fails when
+# one of them finds a crash, a sanitizer report, a timeout or a memory blow-up; the input that did
+# it is kept in build-fuzz/artifacts/<target>/ and replays with ./build-fuzz/fuzz_<target> <that
+# file>.
 #
 #   scripts/fuzz.sh                      every target
 #   FUZZ_SECONDS=10 scripts/fuzz.sh load_image eprog_keys

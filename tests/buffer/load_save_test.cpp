@@ -11,6 +11,7 @@
 
 #include "buffer/buffer_commands.h"
 #include "buffer_rig.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -279,21 +280,25 @@ TEST(Save, FailuresAreReportedInsteadOfOk) {
   }
 }
 
-// A file whose folder the user cannot write is still the user's to save over: in place.
+// A file whose folder the user cannot write is still the user's to save over: in place. Root
+// writes into any folder, so the save runs as an unprivileged user there.
 TEST(Save, ReadOnlyFolderIsWrittenInPlace) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
   BufferRig rig;
   std::filesystem::create_directory(rig.dir.file("ro"));
   rig.dir.write("ro/old.bin", "old contents");
-  chmod(rig.dir.file("ro").c_str(), 0555);
-  rig.terminal.keys("ro/old.bin\r0\r80\rY").then([](const TextScreen& s) {
-    EXPECT_EQ(text_at(s, 15, 41, 4), "Ok !");
-  });
+  ASSERT_EQ(chown(rig.dir.file("ro/old.bin").c_str(), unprivileged_uid(), unprivileged_gid()), 0);
+  ASSERT_EQ(chmod(rig.dir.path().c_str(), 0755), 0);
+  if (!running_as_root()) {
+    ASSERT_EQ(chmod(rig.dir.file("ro").c_str(), 0555), 0);
+  }
+  bool saidOk = false;
+  rig.terminal.keys("ro/old.bin\r0\r80\rY").then([&saidOk](const TextScreen& s) { saidOk = text_at(s, 15, 41, 4) == "Ok !"; });
   rig.terminal.key(' ').esc();
-  const bool returned = rig.run(save_buffer_command);
+  const bool saved = as_unprivileged_user([&] { return rig.run(save_buffer_command) && saidOk; });
   chmod(rig.dir.file("ro").c_str(), 0755);
-  ASSERT_TRUE(returned);
+  EXPECT_TRUE(saved);
   EXPECT_EQ(rig.dir.read("ro/old.bin"), std::string(128, '\xff'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.file("ro")), {}), 1) << "no temporary left";
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(Hostile, UnwritableSimulationFolderIsShownAndAFailedSaveEndsWithAnError) {
 }
 
 // Bad lines of sockets.conf are named on standard error, which is the terminal: a line that would
-// set the window title or make the terminal answer shows as visible escapes and does neither.
+// set the window title or make the terminal answer (the answer "ESC [ ? 1 ; 2 c" once opened DIR)
+// shows as visible escapes and does neither.
 TEST(Hostile, EscapeSequencesFromAFileReachTheTerminalVisibleOnly) {
   EprogTerminal t;
   t.dir.write("epp.dat", intel27256);
@@ -55,6 +56,10 @@ TEST(Hostile, EscapeSequencesFromAFileReachTheTerminalVisibleOnly) {
   std::string title;
   t.tmux().tmux({"display-message", "-p", "-t", "main", "#{pane_title}"}, &title);
   EXPECT_EQ(title.find("pwned"), std::string::npos) << title;
+  // No answer of the terminal came in as keys: the menu is there, and takes the next key itself.
+  ASSERT_TRUE(at_main_menu(t)) << t.screen();
+  ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
+  ASSERT_TRUE(escape_to_main_menu(t)) << t.screen();
   ASSERT_TRUE(t.quit()) << t.screen();
   // The messages wrap at the 80th column.
   std::string shown;
