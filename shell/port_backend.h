@@ -11,6 +11,7 @@
 #include "catalogue/selection.h"
 #include "platform/card_lock.h"
 #include "platform/port_io.h"
+#include "platform/trace_ports.h"
 
 // Why open_port_backend gave no backend; a front end ends with status 2 for cardInUse.
 enum class BackendFailure { none, unusable, cardInUse, interrupted };
@@ -20,7 +21,7 @@ struct PortBackend {
   // that must happen while the folder is still ours.
   CardLock lock;
   std::unique_ptr<PortIo> device;
-  std::unique_ptr<PortIo> trace;
+  std::unique_ptr<TracePorts> trace;
   PortIo* ports = nullptr;  // what the driver uses: the trace when there is one
   std::function<void(const Selection&)> selectionHook;
   std::vector<std::string> notes;  // things the user should read (a bad simulator config line)
@@ -42,3 +43,6 @@ using EnvLookup = std::function<const char*(const char*)>;
 // unknown name, no port access, a lock or trace file that cannot be had.
 bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBackend& backend, std::string& error,
                        const BackendOptions& options = {});
+
+// Ends the port trace, if there is one; false with error when it could not be written in full.
+bool finish_port_trace(PortBackend& backend, std::string& error);
