@@ -22,8 +22,7 @@ int main() {
   // The real card's ports are opened (and root given up) here, before anything else runs.
   if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
     std::fprintf(stderr, "eprog: %s\n", error.c_str());
-    // 2 for a card in use, as the command line has it: nothing was done, try again later.
-    return backend.failure == BackendFailure::cardInUse ? 2 : 1;
+    return backend_failure_status(backend.failure, 1);
   }
   for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
 

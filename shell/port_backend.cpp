@@ -1,7 +1,9 @@
 #include "shell/port_backend.h"
 
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/abort.h"
 #include "platform/io_ports.h"
 #include "platform/none_ports.h"
 #include "shell/settings_files.h"
@@ -87,6 +89,27 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
     backend.ports = backend.trace.get();
   }
   return true;
+}
+
+BackendOptions waiting_for_the_card() {
+  BackendOptions options;
+  options.waitForCard = [](const std::string& inUse) {
+    std::fprintf(stderr, "eprog: %s; waiting for it (Ctrl-C gives up)\n", inUse.c_str());
+  };
+  return options;
+}
+
+int backend_failure_status(BackendFailure failure, int otherwise) {
+  switch (failure) {
+    case BackendFailure::cardInUse:
+      return 2;
+    case BackendFailure::interrupted:
+      return 128 + abort_signal();
+    case BackendFailure::none:
+    case BackendFailure::unusable:
+      break;
+  }
+  return otherwise;
 }
 
 bool finish_port_trace(PortBackend& backend, std::string& error) {

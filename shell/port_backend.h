@@ -44,5 +44,13 @@ using EnvLookup = std::function<const char*(const char*)>;
 bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBackend& backend, std::string& error,
                        const BackendOptions& options = {});
 
+// What a front end passes for "wait for the card": the message goes to stderr once, and the
+// program then sleeps in the kernel until the holder lets go (Ctrl-C gives up).
+BackendOptions waiting_for_the_card();
+
+// The exit status when open_port_backend refused: 2 for a card in use (nothing was done; try
+// again later), 128+N when signal N ended the wait for the card, otherwise the front end's own.
+int backend_failure_status(BackendFailure failure, int otherwise);
+
 // Ends the port trace, if there is one; false with error when it could not be written in full.
 bool finish_port_trace(PortBackend& backend, std::string& error);
