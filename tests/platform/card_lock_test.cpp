@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/abort.h"
+#include "support/lock_holder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -21,45 +22,6 @@ bool has_control_bytes(const std::string& text) {
   }
   return false;
 }
-
-// A child process that takes the lock and holds it until it reads a byte (then it ends, which
-// frees the lock) or is killed.
-struct Holder {
-  pid_t pid = -1;
-  int quit[2] = {-1, -1};
-
-  explicit Holder(const std::string& path) {
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(quit) != 0) return;
-    pid = fork();
-    if (pid == 0) {
-      CardLock lock;
-      const bool taken = lock_card(path, lock).result == LockResult::taken;
-      const char answer = taken ? 'y' : 'n';
-      if (write(ready[1], &answer, 1) != 1 || !taken) _exit(1);
-      char byte = 0;
-      _exit(read(quit[0], &byte, 1) == 1 ? 0 : 1);
-    }
-    char answer = 0;
-    if (pid < 0 || read(ready[0], &answer, 1) != 1 || answer != 'y') pid = -1;
-    close(ready[0]);
-    close(ready[1]);
-  }
-  ~Holder() {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    close(quit[0]);
-    close(quit[1]);
-  }
-  void tell_to_quit() const { static_cast<void>(write(quit[1], "q", 1) == 1); }
-  void kill_hard() {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-  }
-};
 
 TEST(CardLockPath, OneFilePerJumperBaseInTheSystemLockFolder) {
   const struct {
@@ -84,7 +46,7 @@ TEST(CardLockPath, OneFilePerJumperBaseInTheSystemLockFolder) {
 TEST(CardLock, SecondTakerIsRefusedWithTheHoldersPidUntilTheHolderIsKilled) {
   TempDir dir;
   const std::string path = sim_lock_path(dir.path());
-  Holder holder(path);
+  LockHolder holder(path);
   ASSERT_GT(holder.pid, 0);
 
   CardLock mine;
@@ -111,7 +73,7 @@ TEST(CardLock, SecondTakerIsRefusedWithTheHoldersPidUntilTheHolderIsKilled) {
 TEST(CardLock, WaiterIsToldOnceAndTakesTheLockWhenTheHolderQuits) {
   TempDir dir;
   const std::string path = sim_lock_path(dir.path());
-  Holder holder(path);
+  LockHolder holder(path);
   ASSERT_GT(holder.pid, 0);
 
   std::vector<pid_t> told;
@@ -128,7 +90,7 @@ TEST(CardLock, WaiterIsToldOnceAndTakesTheLockWhenTheHolderQuits) {
 TEST(CardLock, FileRemovedDuringTheWaitIsMadeAgainAndLocked) {
   TempDir dir;
   const std::string path = sim_lock_path(dir.path());
-  Holder holder(path);
+  LockHolder holder(path);
   ASSERT_GT(holder.pid, 0);
 
   // The waiter ends up holding the file that was removed; a newcomer would make a new one and
@@ -148,7 +110,7 @@ TEST(CardLock, FileRemovedDuringTheWaitIsMadeAgainAndLocked) {
 TEST(CardLock, AbortSignalEndsTheWait) {
   TempDir dir;
   const std::string path = sim_lock_path(dir.path());
-  Holder holder(path);
+  LockHolder holder(path);
   ASSERT_GT(holder.pid, 0);
   CardLock mine;
   const LockAttempt attempt = lock_card(path, mine, [](pid_t) { request_abort(SIGINT); });

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "support/lock_holder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,6 +47,40 @@ TEST(PortBackendLock, RealCardHeldByAnotherIsRefusedByItsJumperBaseBeforeAnyPort
     EXPECT_FALSE(backend.lock.held());
   }
 #endif
+}
+
+// The simulator's folder is named by the environment, which the backend reads itself.
+struct SimFolderInEnvironment {
+  TempDir dir;
+  SimFolderInEnvironment() { setenv("EPROG_SIM_DIR", dir.path().c_str(), 1); }
+  ~SimFolderInEnvironment() { unsetenv("EPROG_SIM_DIR"); }
+};
+
+// What the command line's wait goes through: told who holds the folder, it sleeps until the
+// holder quits, and the backend then keeps the folder for its whole life.
+TEST(PortBackendLock, WaiterGetsTheSimulatorFolderWhenTheHolderQuitsAndKeepsItForTheBackendsLife) {
+  SimFolderInEnvironment sim;
+  const std::string path = sim_lock_path(sim.dir.path());
+  LockHolder holder(path);
+  ASSERT_GT(holder.pid, 0);
+
+  std::vector<std::string> told;
+  BackendOptions options;
+  options.waitForCard = [&](const std::string& inUse) {
+    told.push_back(inUse);
+    holder.tell_to_quit();
+  };
+  auto backend = std::make_unique<PortBackend>();
+  std::string error;
+  const auto env = [](const char*) -> const char* { return nullptr; };
+  ASSERT_TRUE(open_port_backend(env, sim.dir.path(), *backend, error, options)) << error;
+  EXPECT_EQ(told, std::vector<std::string>{"the programmer at " + sim.dir.path() + " is in use by process " +
+                                           std::to_string(holder.pid)});
+
+  CardLock other;
+  EXPECT_EQ(lock_card(path, other).result, LockResult::inUse);
+  backend.reset();
+  EXPECT_EQ(lock_card(path, other).result, LockResult::taken);
 }
 
 }  // namespace
