@@ -55,6 +55,10 @@ int open_lock_file(const std::string& path, bool& writable, std::string& error) 
     // O_CREAT only with O_EXCL: on a file that another user owns in a sticky folder, O_CREAT is
     // refused even to root when fs.protected_regular is set.
     fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | flags, 0644);
+    // Readable by all whatever the umask: a file of root's with mode 0600 (sudo under umask 077)
+    // would keep a user who runs the card through CAP_SYS_RAWIO from ever locking it, and only
+    // root may remove it from the sticky folder.
+    if (fd >= 0) static_cast<void>(fchmod(fd, 0644));
     if (fd < 0 && errno == EEXIST) fd = open(path.c_str(), O_RDWR | flags);
   }
   if (fd < 0 && errno == EACCES) {

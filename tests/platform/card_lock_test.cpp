@@ -119,6 +119,40 @@ TEST(CardLock, AbortSignalEndsTheWait) {
   EXPECT_FALSE(mine.held());
 }
 
+// The real card may be run by root through sudo one time and by a user with CAP_SYS_RAWIO the
+// next: the file that root made, whatever its umask, must still be lockable by that user.
+TEST(CardLock, FileRootMadeUnderAStrictUmaskIsLockedByAnotherUserToo) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);  // as /run/lock
+  const std::string path = card_lock_path(0x280, dir.path());
+  const mode_t umaskBefore = umask(077);
+  CardLock rootsLock;
+  const LockResult rootTook = lock_card(path, rootsLock).result;
+  umask(umaskBefore);
+  ASSERT_EQ(rootTook, LockResult::taken);
+
+  // As nobody: 0 when the lock was had, 1 refused naming root's pid, 2 anything else.
+  const auto as_nobody = [&path] {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+      CardLock lock;
+      const LockAttempt attempt = lock_card(path, lock);
+      if (attempt.result == LockResult::taken) _exit(0);
+      _exit(attempt.result == LockResult::inUse && attempt.holder == getppid() ? 1 : 2);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(as_nobody(), 1);
+  rootsLock.release();
+  EXPECT_EQ(as_nobody(), 0);
+  // Nobody may not write into root's file: it locked the file read-only, and the pid is root's.
+  EXPECT_EQ(dir.read("eprog-280.lock"), std::to_string(getpid()) + "\n");
+}
+
 // What stands at the lock file's name may have been put there by another user: the program is
 // root when it takes the real card's lock.
 TEST(CardLock, AnythingButAPlainFileIsLeftAloneAndNamedPrintably) {
