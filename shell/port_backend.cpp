@@ -46,11 +46,12 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
     SimOptions simOptions = sim_options_from_environment();
     // The simulated card sits at whatever base SETUP.DAT names, as if its jumper matched.
     simOptions.ioBase = base;
-    // Without a folder nothing is kept, so there is nothing two programs could spoil.
+    // Without a folder nothing is kept, so there is nothing two programs could spoil; the same
+    // for a folder that cannot be made (the simulator tells the user it keeps nothing).
     if (!simOptions.dir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(simOptions.dir, ec);
-      if (!lock_the_card(sim_lock_path(simOptions.dir), simOptions.dir, options, backend, error)) return false;
+      if (!ec && !lock_the_card(sim_lock_path(simOptions.dir), simOptions.dir, options, backend, error)) return false;
     }
     auto sim = std::make_unique<SimulatedProgrammer>(simOptions);
     SimulatedProgrammer* programmer = sim.get();

@@ -83,4 +83,20 @@ TEST(PortBackendLock, WaiterGetsTheSimulatorFolderWhenTheHolderQuitsAndKeepsItFo
   EXPECT_EQ(lock_card(path, other).result, LockResult::taken);
 }
 
+// A simulator folder that cannot be made keeps no chips, so it needs no lock: the simulator says
+// that it keeps nothing, and the program goes on.
+TEST(PortBackendLock, SimulatorFolderThatCannotBeMadeIsNotLockedAndTheSimulatorSaysSo) {
+  SimFolderInEnvironment sim;
+  sim.dir.write("plain", "");
+  setenv("EPROG_SIM_DIR", sim.dir.file("plain/sim").c_str(), 1);
+  PortBackend backend;
+  std::string error;
+  const auto env = [](const char*) -> const char* { return nullptr; };
+  ASSERT_TRUE(open_port_backend(env, sim.dir.path(), backend, error)) << error;
+  EXPECT_FALSE(backend.lock.held());
+  ASSERT_FALSE(backend.notes.empty());
+  EXPECT_EQ(backend.notes[0].rfind("cannot create the simulation folder " + sim.dir.file("plain/sim"), 0), 0u)
+      << backend.notes[0];
+}
+
 }  // namespace
