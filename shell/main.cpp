@@ -34,7 +34,7 @@ int main() {
   // The real card's ports are opened (and root given up) here, before anything else runs.
   if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
     std::fprintf(stderr, "eprog: %s\n", visible_text(error).c_str());
-    return 1;
+    return backend_failure_status(backend.failure, 1);
   }
   print_notes(backend.notes);
   settings.startNotices = backend.screenNotices;
