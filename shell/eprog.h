@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "adapter/adapter_driver.h"
 #include "buffer/buffer_context.h"
@@ -20,6 +21,7 @@ struct EprogSettings {
   std::string dataDir = ".";        // where epp.dat and SETUP.DAT live (the current directory)
   std::string debuggerCommand;      // the buffer tool for DEBUG MEMORY BUFFER (EPROG_DEBUGGER)
   DriverHolds holds{};              // EPROG_SETTLE_US, EPROG_SUPPLY_US
+  std::vector<std::string> startNotices;  // shown on the screen, each with a key wait, before the menu
 };
 
 struct Eprog {
