@@ -40,7 +40,7 @@ int main() {
     std::printf("%-22s | %8.1f %8.1f %5.2fx %5.2fM | %8.1f %8.1f %5.2fx %5.2fM | %10llu | %.0f%s\n", p.shown, atDefault.card_s,
                 atDefault.pulseWidths_s, atDefault.card_s / atDefault.pulseWidths_s, atDefault.pulses / 1e6, atFloor.card_s,
                 atFloor.pulseWidths_s, atFloor.card_s / atFloor.pulseWidths_s, atFloor.pulses / 1e6,
-                (unsigned long long)(atDefault.violations.total() + atFloor.violations.total()), p.quoted_s,
+                (unsigned long long)(atDefault.violations.times_missed() + atFloor.violations.times_missed()), p.quoted_s,
                 atDefault.allOk && atFloor.allOk ? "" : "  NOT all sockets OK");
   }
   std::printf("card s: simulated card time of the whole AUTO; pulses s: the sum of the pulse widths the algorithm asked for;\n"

@@ -42,8 +42,8 @@ bool clean_at(const DriverHolds& holds) {
   const std::vector<Combination> cs = programmable_combinations();
   uint64_t total = 0;
   for (size_t i = 0; i < cs.size(); ++i) {
-    if (o.violations[i].total()) print_violations(cs[i], o.violations[i]);
-    total += o.violations[i].total();
+    if (o.violations[i].times_missed()) print_violations(cs[i], o.violations[i]);
+    total += o.violations[i].times_missed();
   }
   std::printf("  settle %5.1f us, supply %5.1f us: %llu times missed, %d sockets read back wrong\n", holds.settle_ns / 1e3,
               holds.supply_ns / 1e3, (unsigned long long)total, o.wrongSockets);

@@ -62,8 +62,7 @@ uint8_t SimChip::output_value(uint32_t address) const {
   return v;
 }
 
-PinDrive SimChip::checked_output(const SocketPins& p, uint64_t now_ns) {
-  const uint8_t value = output_value(address(p));
+PinDrive SimChip::checked_output(const SocketPins& p, uint64_t now_ns, uint8_t value) {
   // Nothing changed for longer than the slowest access time: the usual case, checked at once.
   if (now_ns - p.times.latest_ns() >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
   bool valid = true;
@@ -88,6 +87,8 @@ const char* timing_check_symbol(TimingCheck check) {
     case TimingCheck::addressAccess: return "tACC";
     case TimingCheck::ceAccess: return "tCE";
     case TimingCheck::oeAccess: return "tOE";
+    case TimingCheck::programVcc: return "Vcc";
+    case TimingCheck::programVpp: return "Vpp";
   }
   return "?";
 }
@@ -99,7 +100,7 @@ void SimChip::check_supplied_pins(const SocketPins& p) {
     const int position = __builtin_ctz(supplied) + 1;
     const uint32_t b = position_bit(position);
     supplied &= supplied - 1;
-    const uint16_t limit = (b & supplyCapable_) ? ratings_.vppDamage_mv : (b & a9Position_) ? a9Damage_mv : logicPinDamage_mv;
+    const uint16_t limit = (b & supplyCapable_) ? ratings_.vppDamage_mv : (b & a9Position_) ? a9Damage_mv : ratings_.logicDamage_mv;
     if (p.mv(position) > limit) damaged_ = true;
   }
 }
@@ -129,10 +130,10 @@ void SimChip::store(uint32_t address, uint8_t value) {
 }
 
 std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
-                                   ChipFaults faults) {
+                                   ChipFaults faults, bool fastWrite) {
   const ChipDatasheet* sheet = datasheet_for_family(family);
   if (!sheet) return nullptr;
-  const ChipRatings ratings = ratings_for(vppIndex, algorithm);
+  const ChipRatings ratings = ratings_for(*sheet, vppIndex, algorithm, fastWrite);
   if (sheet->modes == ModeTable::eepromWrite) return std::make_unique<EepromChip>(*sheet, ratings, serial, std::move(faults));
   return std::make_unique<EpromChip>(*sheet, ratings, serial, std::move(faults));
 }

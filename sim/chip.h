@@ -32,25 +32,31 @@ struct PinDrive {
   uint32_t high = 0;
 };
 
-// The datasheet times a part was not given, by kind.
+// The datasheet times a part was not given, by kind, and the program pulses it took outside the
+// supply windows its datasheet promises a programmed cell in.
 enum class TimingCheck : uint8_t {
   addressSetup, dataSetup, ceSetup, oeSetup, vppSetup, vccSetup,
   addressHold, dataHold, oeHold,
   addressAccess, ceAccess, oeAccess,
+  programVcc,  // a program pulse (an EEPROM write) at a Vcc outside the programming window
+  programVpp,  // a program pulse with Vpp up but outside its tolerance
 };
-inline constexpr int timingCheckCount = int(TimingCheck::oeAccess) + 1;
-// The datasheet symbol of a check ("tAS", "tDH", ...).
+inline constexpr int timingCheckCount = int(TimingCheck::programVpp) + 1;
+// The datasheet symbol of a check ("tAS", "tDH", ..., "Vcc", "Vpp").
 const char* timing_check_symbol(TimingCheck check);
 
 struct TimingViolations {
   uint64_t count[timingCheckCount] = {};
   uint64_t& operator[](TimingCheck c) { return count[int(c)]; }
   uint64_t operator[](TimingCheck c) const { return count[int(c)]; }
-  uint64_t total() const {
+  uint64_t total() const { return times_missed() + supply_windows_missed(); }
+  // The set-up, hold and access times alone, which the driver's holds decide.
+  uint64_t times_missed() const {
     uint64_t t = 0;
-    for (uint64_t c : count) t += c;
+    for (int i = 0; i < int(TimingCheck::programVcc); ++i) t += count[i];
     return t;
   }
+  uint64_t supply_windows_missed() const { return count[int(TimingCheck::programVcc)] + count[int(TimingCheck::programVpp)]; }
   TimingViolations& operator+=(const TimingViolations& o) {
     for (int i = 0; i < timingCheckCount; ++i) count[i] += o.count[i];
     return *this;
@@ -107,7 +113,15 @@ class SimChip {
   PinDrive data_out(uint8_t value) const { return {dataPositions_, tables_->dataTo[value]}; }
   // What the outputs show for the addressed cell, once they are valid: until tACC after the
   // address, tCE after CE and tOE after OE changed, they still show what they showed before.
-  PinDrive checked_output(const SocketPins& p, uint64_t now_ns);
+  PinDrive checked_output(const SocketPins& p, uint64_t now_ns) { return checked_output(p, now_ns, output_value(address(p))); }
+  // The same for a value the part puts out in place of the cell's (an EEPROM's DATA polling).
+  PinDrive checked_output(const SocketPins& p, uint64_t now_ns, uint8_t value);
+  // True (and counted) when a supply is outside the window its datasheet programs in.
+  bool outside(uint16_t mv, uint16_t min_mv, uint16_t max_mv, TimingCheck check) {
+    if (mv >= min_mv && mv <= max_mv) return false;
+    ++counters_.timing[check];
+    return true;
+  }
   // True (and counted) when the lines in mask changed less than figure_ns before now_ns.
   bool too_soon(const SocketPins& p, uint32_t mask, uint64_t now_ns, uint32_t figure_ns, TimingCheck check) {
     if (!p.times.changed_within(mask, now_ns, figure_ns)) return false;
@@ -162,7 +176,7 @@ class SimChip {
   int rolePosition_[int(PinRole::rdyBusy) + 1] = {};
 };
 
-// A part of the family with the ratings of a catalogue type (its Vpp and algorithm), or nullptr
-// for a family without a model.
+// A part of the family with the ratings of a catalogue type (its Vpp and algorithm, and for an
+// EEPROM whether it is a fast-write part), or nullptr for a family without a model.
 std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
-                                   ChipFaults faults = {});
+                                   ChipFaults faults = {}, bool fastWrite = false);

@@ -36,7 +36,7 @@ EpromChip::EpromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uin
 }
 
 namespace {
-constexpr uint8_t outputsOn = 1, programOn = 2, deselected = 4;
+constexpr uint8_t outputsOn = 1, programOn = 2, deselected = 4, lowVppStrobe = 8;
 // The pin levels that decide the mode, as an index into the mode table.
 constexpr unsigned ceHigh = 1, oeHigh = 2, pgmHigh = 4, powered = 8, vppUp = 16, vppProgramming = 32;
 
@@ -44,30 +44,31 @@ constexpr unsigned ceHigh = 1, oeHigh = 2, pgmHigh = 4, powered = 8, vppUp = 16,
 uint8_t decode_mode(ModeTable modes, bool readNeedsPgmHigh, unsigned key) {
   const bool ceLow = !(key & ceHigh), oeLow = !(key & oeHigh), pgmLow = !(key & pgmHigh);
   const bool up = key & vppUp, programming = key & vppProgramming;
-  bool outputs = false, program = false;
+  bool outputs = false, strobe = false;  // strobe: the program mode but for the level of Vpp
   switch (modes) {
     case ModeTable::cePgmHigh:
       outputs = ceLow && oeLow;
-      program = programming && !ceLow && !oeLow;
+      strobe = !ceLow && !oeLow;
       break;
     case ModeTable::oeVpp:
       // One pin: below the logic threshold it enables the outputs, at Vpp it programs.
       outputs = ceLow && oeLow;
-      program = programming && ceLow;
+      strobe = ceLow;
       break;
     case ModeTable::pgmPin:
       outputs = ceLow && oeLow && (!pgmLow || (!readNeedsPgmHigh && !up));
-      program = programming && ceLow && !oeLow && pgmLow;
+      strobe = ceLow && !oeLow && pgmLow;
       break;
     case ModeTable::ceStrobe:
       outputs = oeLow && (ceLow || up);
-      program = programming && ceLow && !oeLow;
+      strobe = ceLow && !oeLow;
       break;
     case ModeTable::eepromWrite: break;
   }
   uint8_t mode = 0;
   if ((key & powered) && outputs) mode |= outputsOn;
-  if ((key & powered) && program) mode |= programOn;
+  if ((key & powered) && strobe && programming) mode |= programOn;
+  if ((key & powered) && strobe && up && !programming) mode |= lowVppStrobe;
   // A part deselected by a high CE (every part but the 2716, whose CE/PGM high is the program
   // level) ignores its other inputs until CE falls, as long as no Vpp on it opens the 27256's
   // verify.
@@ -88,6 +89,7 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
     const uint16_t vpp = (supplied & vppBit_) ? p.mv_at(vppBit_) : 0;
     const uint16_t vcc = (supplied & vccBit_) ? p.mv_at(vccBit_) : 0;
     const bool vppAtLevel = vpp >= vppProgramming_mv_;
+    vpp_mv_ = vpp;
     supplyKey_ = (vcc >= vccOperating_mv ? powered : 0) | (vpp > 6'000 ? vppUp : 0) | (vppAtLevel ? vppProgramming : 0);
     if (vppAtLevel != vppAtLevel_) {
       vppAtLevel_ = vppAtLevel;
@@ -97,6 +99,8 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
     if (vcc != vcc_mv_) {
       vcc_mv_ = vcc;
       vccChanged_ns_ = now_ns;
+      // Vcc leaving the window during a pulse costs the pulse what it costs one started there.
+      if (programming_ && !pulseVccOutside_) pulseVccOutside_ = outside_vcc_window();
     }
   }
   if (holdPending_) check_holds(p, now_ns);
@@ -104,6 +108,10 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
                        ((p.high & pgmBit_) ? pgmHigh : 0) | supplyKey_;
   const uint8_t mode = modeTable_[key];
   drivesBus_ = mode & outputsOn;
+  // A strobe with Vpp up but short of its level programs nothing, and is counted once.
+  const bool lowVpp = mode & lowVppStrobe;
+  if (lowVpp && !lowVppStrobing_) ++counters_.timing[TimingCheck::programVpp];
+  lowVppStrobing_ = lowVpp;
   const bool program = mode & programOn;
   if (program || programming_) {
     const uint32_t a = address(p);
@@ -120,6 +128,8 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
       pulseAddress_ = a;
       pulseData_ = d;
       pulseSetupFailed_ = setup_failed(p, now_ns);
+      pulseVccOutside_ = outside_vcc_window();
+      if (vpp_mv_ > ratings_.vppMax_mv) ++counters_.timing[TimingCheck::programVpp];
     }
     programming_ = program;
   }
@@ -196,8 +206,9 @@ void EpromChip::check_holds(const SocketPins& p, uint64_t now_ns) {
 
 void EpromChip::end_pulse(uint64_t now_ns) {
   const uint64_t elapsed_ns = now_ns - pulseStart_ns_;
-  const uint64_t length_ns = elapsed_ns > pulseLate_ns_ ? elapsed_ns - pulseLate_ns_ : 0;
+  uint64_t length_ns = elapsed_ns > pulseLate_ns_ ? elapsed_ns - pulseLate_ns_ : 0;
   if (length_ns < ratings_.shortest_ns || pulseSetupFailed_) return;
+  if (pulseVccOutside_) length_ns /= 2;
   pulseStored_ = false;
   holdPending_ = true;
   holdFrom_ns_ = now_ns;

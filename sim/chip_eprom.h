@@ -14,6 +14,15 @@
 // the shortfall, one that rose to 1 costs nothing, and data moving after the pulse (tDH) no
 // longer matters. An address that moves within tAH puts the byte into the new cell as well, and
 // OE (or OE/Vpp) leaving its level within tOEH loses the pulse.
+//
+// It holds the programmer to its programming supplies too. The datasheets promise a programmed
+// cell only at a Vcc within the programming window (ChipRatings): the part's column drivers and
+// its high-voltage switch run from Vcc, so a pulse at another Vcc is counted and gives the cell
+// half its time. A quick-pulse or intelligent algorithm then gives more pulses and still
+// verifies, as a real part programmed at the wrong Vcc looks slow; one pulse of a normal
+// algorithm leaves the cell unprogrammed, which its verify shows. A strobe with Vpp up but below
+// its tolerance programs nothing, a pulse above the tolerance programs: both are counted. Above
+// a pin's absolute maximum rating the part is ruined (SimChip).
 #include "sim/chip.h"
 
 class EpromChip : public SimChip {
@@ -32,6 +41,7 @@ class EpromChip : public SimChip {
   bool setup_failed(const SocketPins& p, uint64_t now_ns);
   void check_holds(const SocketPins& p, uint64_t now_ns);
   void build_mode_table();
+  bool outside_vcc_window() { return outside(vcc_mv_, ratings_.programVccMin_mv, ratings_.programVccMax_mv, TimingCheck::programVcc); }
 
   uint8_t modeTable_[64] = {};
   uint16_t vppProgramming_mv_ = 0xffff;
@@ -50,11 +60,13 @@ class EpromChip : public SimChip {
   uint32_t setupLines_ = 0;  // the lines with a set-up time before the pulse
   uint32_t longestSetup_ns_ = 0;
   bool pulseSetupFailed_ = false;
+  bool pulseVccOutside_ = false;
+  bool lowVppStrobing_ = false;
   uint64_t pulseLate_ns_ = 0;  // how much of the pulse a data line that arrived late missed
   // When Vpp last reached (or left) the programming level and when Vcc last changed.
   bool vppAtLevel_ = false;
   uint64_t vppRaised_ns_ = 0, vppChanged_ns_ = 0;
-  uint16_t vcc_mv_ = 0;
+  uint16_t vcc_mv_ = 0, vpp_mv_ = 0;
   uint64_t vccChanged_ns_ = 0;
   // The hold window after a pulse, and what the cell held before it, should a hold undo it.
   bool holdPending_ = false;

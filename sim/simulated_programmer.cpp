@@ -27,14 +27,14 @@ void SimulatedProgrammer::set_selection(const Selection& selection) {
   for (uint16_t t = 0; t < list.count; ++t) {
     const DeviceType& type = list.types[t];
     if (std::strcmp(type.name, selection.type) == 0) {
-      insert_chips(type.family, type.vpp, type.algorithm);
+      insert_chips(type.family, type.vpp, type.algorithm, family_is_eeprom(type.family) && type_names_fast_write_part(type.name));
       return;
     }
   }
 }
 
-void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm) {
-  bank_.fill(family, vppIndex, algorithm);
+void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm, bool fastWrite) {
+  bank_.fill(family, vppIndex, algorithm, fastWrite);
   chips_inserted();
 }
 

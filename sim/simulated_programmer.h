@@ -37,7 +37,7 @@ class SimulatedProgrammer : public PortIo {
   // without a chosen type the sockets stay as they are.
   void set_selection(const Selection& selection);
   // Puts chips of a family with the given ratings in (as set_selection does for a type).
-  void insert_chips(int family, uint16_t vppIndex, uint16_t algorithm);
+  void insert_chips(int family, uint16_t vppIndex, uint16_t algorithm, bool fastWrite = false);
   // Puts one given chip in a socket (0-7), or empties it with nullptr.
   void insert_chip(int socket, std::unique_ptr<SimChip> chip);
   void save() { bank_.save(); }

@@ -57,12 +57,13 @@ std::string SocketBank::file_name(int socket, int family) const {
   return dir_ + "/" + name;
 }
 
-void SocketBank::fill(int family, uint16_t vppIndex, uint16_t algorithm) {
-  if (family == family_ && vppIndex == vppIndex_ && algorithm == algorithm_) return;
+void SocketBank::fill(int family, uint16_t vppIndex, uint16_t algorithm, bool fastWrite) {
+  if (family == family_ && vppIndex == vppIndex_ && algorithm == algorithm_ && fastWrite == fastWrite_) return;
   save();
   family_ = family;
   vppIndex_ = vppIndex;
   algorithm_ = algorithm;
+  fastWrite_ = fastWrite;
   for (int s = 0; s < socketCount; ++s) {
     chips_[s].reset();
     persist_[s] = false;
@@ -70,7 +71,7 @@ void SocketBank::fill(int family, uint16_t vppIndex, uint16_t algorithm) {
     if (family < 0 || setup.content == SocketContent::empty) continue;
     // The serial fixes which cells of the part are slow to program.
     const uint32_t serial = 0x51c0u + uint32_t(s) * 0x1000193u + uint32_t(family) * 0x9e3779b1u;
-    chips_[s] = make_chip(uint16_t(family), vppIndex, algorithm, serial, setup.faults);
+    chips_[s] = make_chip(uint16_t(family), vppIndex, algorithm, serial, setup.faults, fastWrite);
     if (!chips_[s]) continue;
     load(s, *chips_[s]);
     const bool eeprom = chips_[s]->datasheet().modes == ModeTable::eepromWrite;

@@ -18,9 +18,10 @@ class SocketBank {
   SocketBank(std::string dir, const SimConfig& config, std::vector<std::string>& messages);
   ~SocketBank();
 
-  // Puts chips of the family, rated for vppIndex and algorithm, in every socket that sockets.conf
-  // does not leave empty; the chips they replace are saved first. family -1: every socket empty.
-  void fill(int family, uint16_t vppIndex, uint16_t algorithm);
+  // Puts chips of the family, rated for vppIndex and algorithm (fastWrite: the fast-write EEPROMs),
+  // in every socket that sockets.conf does not leave empty; the chips they replace are saved
+  // first. family -1: every socket empty.
+  void fill(int family, uint16_t vppIndex, uint16_t algorithm, bool fastWrite = false);
   // Puts a given chip in a socket (tests); nullptr empties it. The chip is not saved.
   void insert(int socket, std::unique_ptr<SimChip> chip);
 
@@ -54,4 +55,5 @@ class SocketBank {
   int family_ = -1;
   uint16_t vppIndex_ = 0;
   uint16_t algorithm_ = 0;
+  bool fastWrite_ = false;
 };

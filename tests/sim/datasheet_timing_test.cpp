@@ -20,7 +20,7 @@ TEST(DatasheetTiming, EveryFamilyGetsItsTimesAtTheDefaultAndAtTheFloor) {
   for (const DriverHolds holds : {DriverHolds{}, DriverHolds{settleHoldFloor_ns, supplyHoldFloor_ns}})
     for (const Combination& c : programmable_combinations()) {
       const WalkOutcome o = walk_combination(c, holds, 64);
-      EXPECT_TRUE(o.violations.total() == 0 && o.wrongSockets == 0)
+      EXPECT_TRUE(o.violations.times_missed() == 0 && o.wrongSockets == 0)
           << "settle " << holds.settle_ns << " ns, supply " << holds.supply_ns << " ns: " << describe(c, o);
     }
 }

@@ -14,8 +14,9 @@
 
 struct Combination {
   uint16_t family, vpp, algorithm;
+  bool fastWrite = false;  // a fast-write EEPROM type ("2816AH")
   bool operator<(const Combination& o) const {
-    return std::tie(family, vpp, algorithm) < std::tie(o.family, o.vpp, o.algorithm);
+    return std::tie(family, vpp, algorithm, fastWrite) < std::tie(o.family, o.vpp, o.algorithm, o.fastWrite);
   }
 };
 
@@ -29,7 +30,7 @@ inline std::vector<Combination> programmable_combinations() {
   for (int m = 0; m < manufacturerCount; ++m)
     for (int t = 0; t < typeLists[m].count; ++t) {
       const DeviceType& d = typeLists[m].types[t];
-      all.insert({d.family, d.vpp, d.algorithm});
+      all.insert({d.family, d.vpp, d.algorithm, family_is_eeprom(d.family) && type_names_fast_write_part(d.name)});
     }
   std::vector<Combination> out;
   for (const Combination& c : all)
@@ -40,18 +41,21 @@ inline std::vector<Combination> programmable_combinations() {
 struct WalkOutcome {
   TimingViolations violations{};
   int wrongSockets = 0;
+  int damagedSockets = 0;
 };
 
-// count addresses spread over the chip, each with a value other than FFh.
-inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& holds, uint32_t count = 256) {
+// count addresses spread over the chip, each with a value other than FFh; the supplies at the
+// catalogue's Vcc and Vpp, or at the indexes given.
+inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& holds, uint32_t count = 256, int vccIndex = -1,
+                                    int vppIndex = -1) {
   SimulatedProgrammer sim;
   AdapterDriver driver(sim);
   driver.set_holds(holds);
   driver.adapter_set_ports(0x280);
   driver.adapter_init();
-  sim.insert_chips(c.family, c.vpp, c.algorithm);
-  const uint16_t vcc = family_is_eeprom(c.family) ? 0 : vccForAlgorithm[c.algorithm];
-  driver.driver_set_device(c.family, c.vpp, 7, c.algorithm, vcc);
+  sim.insert_chips(c.family, c.vpp, c.algorithm, c.fastWrite);
+  const uint16_t vcc = vccIndex >= 0 ? uint16_t(vccIndex) : family_is_eeprom(c.family) ? 0 : vccForAlgorithm[c.algorithm];
+  driver.driver_set_device(c.family, vppIndex >= 0 ? uint16_t(vppIndex) : c.vpp, 7, c.algorithm, vcc);
   const uint32_t size = familySizes[c.family];
   std::vector<uint8_t> image(size, 0xff);
   std::vector<uint32_t> addresses;
@@ -67,5 +71,6 @@ inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& hol
   for (uint16_t s = 0; s < 8; ++s)
     if (socket_read_at(driver, s, addresses) != expected) ++o.wrongSockets;
   o.violations = sim.timing_violations();
+  for (uint16_t s = 0; s < 8; ++s) o.damagedSockets += sim.chip(s) && sim.chip(s)->damaged();
   return o;
 }
