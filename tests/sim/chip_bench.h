@@ -13,8 +13,8 @@ class ChipBench {
   // Longer than every set-up, hold and access time of the datasheets.
   static constexpr uint64_t settle_ns = 5'000;
 
-  ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {})
-      : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults))) {
+  ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {}, bool fastWrite = false)
+      : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults), fastWrite)) {
     pins.times.history = &history_;
   }
   ChipBench(const ChipBench&) = delete;

@@ -146,11 +146,11 @@ TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
     b.wait(b.datasheet().writeCycle_ns);
     ASSERT_EQ(b.read(cell), 0x00);
 
-    b.program(cell, 0xff, 1'000'000, 0);
-    EXPECT_EQ(b.read(cell), 0x00) << "a read during the write cycle still shows the old byte";
+    b.program(cell, 0x7f, 1'000'000, 0);
+    EXPECT_EQ(b.read(cell), 0x80) << "DATA polling: I/O7 the complement of the bit being written, the rest the old byte";
     b.program(cell, 0x33, 1'000'000, 0);
     b.wait(b.datasheet().writeCycle_ns);
-    EXPECT_EQ(b.read(cell), 0xff) << "1 bits written; the write during the cycle was ignored";
+    EXPECT_EQ(b.read(cell), 0x7f) << "1 bits written; the write during the cycle was ignored";
 
     // OE low or CE high during the WE pulse inhibits the write.
     for (const bool oeLow : {true, false}) {
@@ -165,8 +165,30 @@ TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
       b.logic(PinRole::we, true);
       b.wait(b.datasheet().writeCycle_ns);
     }
-    EXPECT_EQ(b.read(cell), 0xff);
+    EXPECT_EQ(b.read(cell), 0x7f);
   }
+}
+
+// SEEQ 2864: 10 ms per byte, the 2864H 2 ms. The polling read ends where the cycle does.
+TEST(ChipModels, EepromWriteCycleOfThePlainAndTheFastParts) {
+  struct Case {
+    uint16_t family;
+    bool fastWrite;
+    uint64_t cycle_ns;
+  } const cases[] = {{13, false, 10'000'000}, {13, true, 2'000'000}, {14, true, 2'000'000}, {15, false, 10'000'000}, {15, true, 2'000'000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(familyNames[c.family]) + (c.fastWrite ? " H" : ""));
+    ChipBench b(c.family, 5, 2, {}, c.fastWrite);
+    b.program(cell, 0xa5, 1'000'000, 0);
+    b.wait(c.cycle_ns - ChipBench::settle_ns - 20'000);
+    EXPECT_EQ(b.read(cell), 0x7f) << "still polling: I/O7 the complement of bit 7 of A5h, the rest the erased byte";
+    b.wait(20'000);
+    EXPECT_EQ(b.read(cell), 0xa5);
+  }
+  EXPECT_TRUE(type_names_fast_write_part("28H64"));
+  EXPECT_TRUE(type_names_fast_write_part("2816AH"));
+  EXPECT_FALSE(type_names_fast_write_part("2817A(H)"));
+  EXPECT_FALSE(type_names_fast_write_part("2864A"));
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ struct WalkOutcome {
   TimingViolations violations{};
   int wrongSockets = 0;
   int damagedSockets = 0;
+  int givenUpSockets = 0;  // sockets that the pass's own verify gave up on
 };
 
 // count addresses spread over the chip, each with a value other than FFh; the supplies at the
@@ -64,10 +65,11 @@ inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& hol
     addresses.push_back(a);
     image[a] = uint8_t(i * 37 + 11) == 0xff ? 0x7e : uint8_t(i * 37 + 11);
   }
-  gang_program_pass(driver, image, &addresses);
+  const GangProgramResult pass = gang_program_pass(driver, image, &addresses);
   std::vector<uint8_t> expected;
   for (uint32_t a : addresses) expected.push_back(image[a]);
   WalkOutcome o;
+  for (bool active : pass.socketsActive) o.givenUpSockets += !active;
   for (uint16_t s = 0; s < 8; ++s)
     if (socket_read_at(driver, s, addresses) != expected) ++o.wrongSockets;
   o.violations = sim.timing_violations();
