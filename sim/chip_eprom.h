@@ -18,9 +18,8 @@
 // It holds the programmer to its programming supplies too. The datasheets promise a programmed
 // cell only at a Vcc within the programming window (ChipRatings): the part's column drivers and
 // its high-voltage switch run from Vcc, so a pulse at another Vcc is counted and gives the cell
-// half its time. A quick-pulse or intelligent algorithm then gives more pulses and still
-// verifies, as a real part programmed at the wrong Vcc looks slow; one pulse of a normal
-// algorithm leaves the cell unprogrammed, which its verify shows. A strobe with Vpp up but below
+// half its time: the driver, which pulses a byte until it reads back, gives more pulses and the
+// byte still verifies, as a real part programmed at the wrong Vcc looks slow. A strobe with Vpp up but below
 // its tolerance programs nothing, a pulse above the tolerance programs: both are counted. Above
 // a pin's absolute maximum rating the part is ruined (SimChip).
 #include "sim/chip.h"

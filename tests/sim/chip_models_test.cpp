@@ -100,6 +100,30 @@ TEST(ChipModels, VppWellAboveTheRatingRuinsAnEprom) {
   }
 }
 
+// The absolute maximum ratings of the datasheets, just at and just above: Vpp 26.5 V (ST M2716),
+// 22 V (NTE2764), 14.0 V (Atmel AT27C256R, ST M27C256B); Vcc 6 V on the NMOS 2716 (ST M2716,
+// NTE2716), 7 V on the later parts.
+TEST(ChipModels, AbsoluteMaximumRatings) {
+  struct Case {
+    PartUnderTest part;
+    bool onVpp;  // the Vpp pin, or else Vcc
+    uint16_t max_mv;
+  } const cases[] = {
+      {{0, 0, 0}, true, 26'500}, {{2, 1, 0}, true, 22'000}, {{2, 2, 3}, true, 14'000}, {{4, 3, 5}, true, 14'000},
+      {{8, 4, 3}, true, 14'000}, {{0, 0, 0}, false, 6'000},  {{2, 1, 0}, false, 7'000}, {{15, 5, 1}, false, 7'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(name(c.part) + (c.onVpp ? " Vpp " : " Vcc ") + std::to_string(c.max_mv));
+    for (const uint16_t mv : {c.max_mv, uint16_t(c.max_mv + 100)}) {
+      ChipBench b(c.part.family, c.part.vppIndex, c.part.algorithm);
+      b.vcc(c.onVpp ? 5'000 : mv);
+      if (c.onVpp) b.vpp_on(PinRole::vpp, mv);
+      b.apply();
+      EXPECT_EQ(b.chip->damaged(), mv > c.max_mv) << mv;
+    }
+  }
+}
+
 TEST(ChipModels, EpromProgrammingOnlyClearsBitsAndAddsUpPulses) {
   ChipBench b(2, 4, 3);  // 2764A, 12.5 V, 1 ms pulses
   for (int i = 0; i < 6; ++i) b.program_rated(cell, 0x0f);
