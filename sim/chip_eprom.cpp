@@ -110,8 +110,10 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
   drivesBus_ = mode & outputsOn;
   // A strobe with Vpp up but short of its level programs nothing, and is counted once.
   const bool lowVpp = mode & lowVppStrobe;
-  if (lowVpp && !lowVppStrobing_) ++counters_.timing[TimingCheck::programVpp];
-  lowVppStrobing_ = lowVpp;
+  if (lowVpp != lowVppStrobing_) {
+    if (lowVpp) ++counters_.timing[TimingCheck::programVpp];
+    lowVppStrobing_ = lowVpp;
+  }
   const bool program = mode & programOn;
   if (program || programming_) {
     const uint32_t a = address(p);

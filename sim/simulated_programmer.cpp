@@ -17,6 +17,7 @@ SimulatedProgrammer::SimulatedProgrammer(const SimOptions& options)
       base_(options.ioBase),
       floating_(config_.hasFloatingValue ? config_.floatingValue : options.floatingValue) {
   common_ = wiring_.common_pins(lines_, floating_);
+  for (int s = 0; s < socketCount; ++s) views_[s] = {&history_, wiring_.select_positions(), uint8_t(1u << s)};
 }
 
 SimulatedProgrammer::~SimulatedProgrammer() = default;

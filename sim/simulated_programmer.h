@@ -27,6 +27,9 @@ class SimulatedProgrammer : public PortIo {
  public:
   explicit SimulatedProgrammer(const SimOptions& options = {});
   ~SimulatedProgrammer() override;
+  // The sockets' views point into the programmer itself.
+  SimulatedProgrammer(const SimulatedProgrammer&) = delete;
+  SimulatedProgrammer& operator=(const SimulatedProgrammer&) = delete;
 
   void port_out(uint16_t port, uint8_t value) override;
   uint8_t port_in(uint16_t port) override;
@@ -55,7 +58,7 @@ class SimulatedProgrammer : public PortIo {
   SimChip* chip(int socket) const { return bank_.chip(socket); }
   SocketPins pins(int socket) const {
     SocketPins p = wiring_.socket_pins(common_, lines_.select, socket);
-    p.times = {&history_, wiring_.select_positions(), uint8_t(1u << socket)};
+    p.times.view = &views_[socket];
     return p;
   }
   // Set-up and hold violations of every chip in the sockets, by kind.
@@ -86,6 +89,7 @@ class SimulatedProgrammer : public PortIo {
   SimChip* chips_[socketCount] = {};
   uint32_t watch_[socketCount] = {};  // each chip's watch mask, kept here for the per-write loop
   LineHistory history_;
+  SocketView views_[socketCount];
   uint32_t anyWatch_ = 0;
   uint32_t occupied_ = 0;           // sockets with a chip, bit s for socket s
   uint32_t overCurrentFaults_ = 0;  // sockets whose chip has an over-current fault

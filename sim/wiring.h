@@ -99,21 +99,30 @@ class LineHistory {
   unsigned next_ = 0;
 };
 
-// One socket's view of the history: its own select line in place of the others'.
-struct LineTimes {
+// Which socket looks at the history, and where its select line lands.
+struct SocketView {
   const LineHistory* history = nullptr;  // nullptr: nothing has changed yet
   uint32_t selectPositions = 0;
   uint8_t socketBit = 0;
+};
 
-  uint64_t latest_ns() const { return history ? history->latest_ns() : 0; }
+// One socket's view of the history: its own select line in place of the others'. It holds only a
+// pointer to the view, which lives as long as the socket, so that the pins handed to a chip on
+// every change stay small.
+struct LineTimes {
+  static constexpr SocketView none{};
+  const SocketView* view = &none;
+
+  uint64_t latest_ns() const { return view->history ? view->history->latest_ns() : 0; }
   // The positions of this socket that a change moved.
-  uint32_t moved(const LineChange& c) const { return c.positions | ((c.selects & socketBit) ? selectPositions : 0); }
+  uint32_t moved(const LineChange& c) const { return c.positions | ((c.selects & view->socketBit) ? view->selectPositions : 0); }
   // The levels on this socket's positions right after a change.
-  uint32_t levels(const LineChange& c) const { return c.high | ((c.selectHigh & socketBit) ? selectPositions : 0); }
+  uint32_t levels(const LineChange& c) const { return c.high | ((c.selectHigh & view->socketBit) ? view->selectPositions : 0); }
   // Calls f(at_ns, positions moved) for each change later than after_ns, the latest first, until
   // f returns false.
   template <class F>
   void changes_after(uint64_t after_ns, F f) const {
+    const LineHistory* history = view->history;
     if (!history) return;
     for (unsigned i = 0, n = history->size(); i < n; ++i) {
       const LineChange& c = history->latest(i);
@@ -126,6 +135,7 @@ struct LineTimes {
   // apart, so the depth reaches far beyond any hold time.
   template <class F>
   void changes_since(unsigned& mark, F f) const {
+    const LineHistory* history = view->history;
     if (!history) return;
     const unsigned end = history->count();
     for (unsigned i = end - mark > LineHistory::depth ? end - LineHistory::depth : mark; i < end; ++i) {
@@ -136,6 +146,7 @@ struct LineTimes {
   }
   // The mark of the change at now_ns, or of the next one when there is none.
   unsigned mark_at(uint64_t now_ns) const {
+    const LineHistory* history = view->history;
     if (!history) return 0;
     return history->count() - (history->count() && history->latest_ns() == now_ns ? 1 : 0);
   }

@@ -15,7 +15,7 @@ class ChipBench {
 
   ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {}, bool fastWrite = false)
       : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults), fastWrite)) {
-    pins.times.history = &history_;
+    pins.times.view = &view_;
   }
   ChipBench(const ChipBench&) = delete;
   ChipBench& operator=(const ChipBench&) = delete;
@@ -139,5 +139,6 @@ class ChipBench {
     if (changed) history_.record(now_ns, changed, pins.high, 0, 0);
   }
   LineHistory history_;
+  SocketView view_{&history_, 0, 0};
   uint32_t bit(PinRole r) const { return chip->position_of(r) ? position_bit(chip->position_of(r)) : 0; }
 };
