@@ -33,7 +33,7 @@ uint32_t buffer_index(const ChipRun& run, uint32_t chipAddress) {
 }
 
 uint8_t& buffer_byte(ChipRun& run, uint32_t index) {
-  return run.ctx.buffer.buffer_at(index % run.ctx.buffer.sizeBytes);
+  return run.ctx.buffer.at(index % run.ctx.buffer.sizeBytes);
 }
 
 void set_chip_address(const OperationContext& ctx, uint32_t chipAddress) {
@@ -80,7 +80,7 @@ void show_range_box(const OperationContext& ctx) {
     uint16_t sum = 0;
     const uint32_t size = ctx.buffer.sizeBytes;
     for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
-      sum = static_cast<uint16_t>(sum + ctx.buffer.buffer_at((a - r.chipStart + r.bufferStart) % size));
+      sum = static_cast<uint16_t>(sum + ctx.buffer.at((a - r.chipStart + r.bufferStart) % size));
     }
     ctx.bufferChecksum = sum;
   }

@@ -42,7 +42,7 @@ struct Eprog {
   }
   BufferContext buffer_context() { return {console, buffer, flags.checksumStale, settings.debuggerCommand}; }
   OperationContext operation_context() {
-    return {console, driver, buffer, selection, range, flags.checksumStale, bufferChecksum, flags.redrawMenu,
+    return {console, driver, buffer.bytes(), selection, range, flags.checksumStale, bufferChecksum, flags.redrawMenu,
             flags.DemoMode};
   }
 };
