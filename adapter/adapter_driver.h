@@ -64,7 +64,7 @@ class AdapterDriver {
   void adapter_set_ports(uint16_t base);
   void adapter_init();
   void adapter_reset();
-  uint16_t adapter_over_current();
+  bool adapter_over_current();  // the card senses Vcc or Vpp over current
   void write_image(int registerOffset);  // 0, 1, 2, 4, 5 or 6
   uint8_t read_data_bus();
   uint8_t read_status();
@@ -91,8 +91,8 @@ class AdapterDriver {
   void chip_program_pulse(uint8_t value);
   void select_vpp_for_device();
 
-  // Identification: 0 when the card answers expected after count clock pulses, 1 otherwise.
-  uint16_t adapter_identify_step(uint16_t count, uint16_t expected);
+  // Identification: true when the card answers expected after count clock pulses.
+  bool adapter_identify_step(uint16_t count, uint16_t expected);
 
   // In demonstration mode there is no card to clock the timebases: the waits return at once.
   void set_skip_waits(bool skip) { skipWaits_ = skip; }

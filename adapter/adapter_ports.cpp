@@ -57,10 +57,10 @@ void AdapterDriver::adapter_reset() {
   write_image(6);
 }
 
-uint16_t AdapterDriver::adapter_over_current() {
+bool AdapterDriver::adapter_over_current() {
   // Read at once: the sense lines are latched by the card, and the test runs between pulses.
   const uint8_t status = in(6);
-  return (status & overCurrentSenseBits) == overCurrentSenseBits ? 0 : 255;
+  return (status & overCurrentSenseBits) != overCurrentSenseBits;
 }
 
 uint8_t& AdapterDriver::image(int registerOffset) {

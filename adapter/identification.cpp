@@ -22,7 +22,7 @@ constexpr uint8_t counterClock = 0x08;   // base+5 bit 3
 }  // namespace
 
 // Straight port writes without settle times: the counter is clocked as fast as the bus allows.
-uint16_t AdapterDriver::adapter_identify_step(uint16_t count, uint16_t expected) {
+bool AdapterDriver::adapter_identify_step(uint16_t count, uint16_t expected) {
   uint8_t& select = images_.selectImage;
   clear_bits(select, counterEnable | counterClock);
   out(5, select);
@@ -40,12 +40,12 @@ uint16_t AdapterDriver::adapter_identify_step(uint16_t count, uint16_t expected)
     out(5, select);
   }
   const uint8_t answer = in(8) & 0x0f;
-  return answer == (expected & 0xff) ? 0 : 1;
+  return answer == (expected & 0xff);
 }
 
 bool adapter_identify(AdapterDriver& driver) {
   for (const IdentifyStep& step : identifySteps) {
-    if (driver.adapter_identify_step(step.count, step.expected) != 0) return false;
+    if (!driver.adapter_identify_step(step.count, step.expected)) return false;
   }
   return true;
 }

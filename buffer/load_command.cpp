@@ -9,11 +9,6 @@
 #include "platform/key_codes.h"
 
 namespace {
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
-
 // Stores a record at a.., leaving out what lies at or beyond the buffer's end.
 void store_record(MemoryBuffer& buffer, uint32_t a, const uint8_t* record, uint32_t count) {
   for (uint32_t i = 0; i < count && a + i < buffer.sizeBytes; ++i) buffer.buffer_at(a + i) = record[i];
@@ -54,16 +49,16 @@ void load_buffer_command(const BufferContext& ctx) {
   for (;;) {
     char name[imageNameSize];
     uint32_t start = 0;
-    if (ask_load_target(ctx, name, start) != 0) break;
-    place(con, 10, 41, "Loading now...");
+    if (!ask_load_target(ctx, name, start)) break;
+    con.put_text_at(10, 41, "Loading now...");
     if (load_image_file(ctx.buffer, name, start)) {
-      place(con, 11, 41, "Ok !");
+      con.put_text_at(11, 41, "Ok !");
       con.put_char(bel);
     } else {
-      place(con, 11, 41, "FILE NOT FOUND !");
+      con.put_text_at(11, 41, "FILE NOT FOUND !");
       con.beep_twice();
     }
-    place(con, 14, 43, "Press any key to continue.  ");
+    con.put_text_at(14, 43, "Press any key to continue.  ");
     con.get_key();
   }
   con.clear_window(4, 40, 23, 79);

@@ -7,11 +7,6 @@
 #include "platform/key_codes.h"
 
 namespace {
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
-
 enum class SaveOutcome { saved, notCreated, writeFailed };
 
 // Records of 128 bytes from start while a record's first byte lies below end; the last one stops
@@ -36,15 +31,15 @@ bool file_exists(const char* name) {
 void report(Console& con, int row, SaveOutcome outcome) {
   switch (outcome) {
     case SaveOutcome::saved:
-      place(con, row, 41, "Ok !");
+      con.put_text_at(row, 41, "Ok !");
       con.put_char(bel);
       return;
     case SaveOutcome::notCreated:
-      place(con, row, 41, "CAN NOT CREATE FILE ! NOT SAVED.");
+      con.put_text_at(row, 41, "CAN NOT CREATE FILE ! NOT SAVED.");
       con.beep_twice();
       return;
     case SaveOutcome::writeFailed:
-      place(con, row, 41, "WRITE ERROR ! FILE NOT SAVED.");
+      con.put_text_at(row, 41, "WRITE ERROR ! FILE NOT SAVED.");
       con.beep_twice();
       return;
   }
@@ -58,23 +53,23 @@ void save_buffer_command(const BufferContext& ctx) {
     char name[imageNameSize];
     uint32_t start = 0;
     uint32_t end = 0;
-    if (ask_save_range(ctx, name, start, end) != 0) break;
-    place(con, 12, 41, "Saving now...");
+    if (!ask_save_range(ctx, name, start, end)) break;
+    con.put_text_at(12, 41, "Saving now...");
     ImageWriter writer;
     if (file_exists(name)) {
-      place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
+      con.put_text_at(14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
       const int key = con.read_menu_key();
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
       const SaveOutcome outcome =
           writer.open_replace(name) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
       report(con, 15, outcome);
-      place(con, 16, 43, "Press any key to continue. ");
+      con.put_text_at(16, 43, "Press any key to continue. ");
     } else {
       const SaveOutcome outcome =
           writer.open_new(name) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
       report(con, 13, outcome);
-      place(con, 16, 43, "Press any key to continue.  ");
+      con.put_text_at(16, 43, "Press any key to continue.  ");
     }
     con.get_key();
   }

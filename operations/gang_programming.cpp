@@ -8,7 +8,6 @@ constexpr uint8_t erasedByte = 0xff;
 // A byte gets at most 26 main pulses: another one follows a mismatch while k is at most 24.
 constexpr int lastRetryCount = 24;
 constexpr uint16_t interactivePulseUnits = 10;
-constexpr uint16_t overCurrent = 255;
 
 bool any_socket_active(const bool (&socketActive)[8]) {
   for (bool active : socketActive) {
@@ -61,7 +60,7 @@ ByteOutcome program_gang_byte(AdapterDriver& d, const ProgrammingMethod& method,
     d.chip_program_pulse(b);
     ++pulses;
   }
-  if (d.adapter_over_current() == overCurrent) return ByteOutcome::overCurrent;
+  if (d.adapter_over_current()) return ByteOutcome::overCurrent;
   return any_socket_active(socketActive) ? ByteOutcome::programmed : ByteOutcome::allGivenUp;
 }
 

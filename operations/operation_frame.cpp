@@ -105,7 +105,7 @@ Entry ask_range_value(Console& c, int row, const char* label, uint32_t& field, A
     if (text[0] == char(keyEsc)) return Entry::escaped;
     if (text[0] == '\0') return Entry::kept;
     uint32_t value = 0;
-    if (hex_text_to_long(text, value) == 0 || !accept(value)) continue;
+    if (!hex_text_to_long(text, value) || !accept(value)) continue;
     field = value;
     return Entry::accepted;
   }
@@ -168,9 +168,8 @@ const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::option
   SocketChecks& checks = into.emplace();
   for (uint16_t s = 0; s <= run.ctx.selection.gang && s < 8; ++s) {
     run.ctx.driver.chip_select_socket(s);
-    SocketCheck check{s, true, 0};
-    check.ok = pass(run, check.firstFailingAddress) == 0;
-    if (check.ok) check.firstFailingAddress = 0;
+    const std::optional<uint32_t> bad = pass(run);
+    const SocketCheck check{s, !bad, bad.value_or(0)};
     checks.sockets.push_back(check);
     report_socket(run.ctx, check);
   }

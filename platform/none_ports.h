@@ -3,7 +3,6 @@
 // go nowhere. The identification therefore fails and the user reaches the error screen and the
 // demonstration mode.
 #include <cstdint>
-#include <memory>
 
 #include "platform/port_io.h"
 
@@ -24,5 +23,3 @@ class NonePorts : public PortIo {
  private:
   uint64_t now_ns_ = 0;
 };
-
-std::unique_ptr<PortIo> open_none_ports();

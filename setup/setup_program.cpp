@@ -20,13 +20,8 @@ constexpr const char* speedTexts[8] = {
 
 bool is_setting_digit(int ch) { return ch >= '1' && ch <= '8'; }
 
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
-
-void show_jumper(Console& con, uint8_t digit) { place(con, 10, 46, jumperTexts[digit - '1']); }
-void show_speed(Console& con, uint8_t digit) { place(con, 11, 46, speedTexts[digit - '1']); }
+void show_jumper(Console& con, uint8_t digit) { con.put_text_at(10, 46, jumperTexts[digit - '1']); }
+void show_speed(Console& con, uint8_t digit) { con.put_text_at(11, 46, speedTexts[digit - '1']); }
 
 struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
@@ -63,21 +58,21 @@ void show_record(Console& con, SetupRecord& record) {
 void show_setup_screen(Console& con) {
   con.clear_window(0, 0, 24, 79);
   con.draw_frame(5, 16, 21, 62);
-  place(con, 6, 17, "        SETUP PROGRAMM\n");
-  place(con, 7, 17, "  ADAPTER I/O ADDRESS AND PC TYPE FOR EPROG\n");
-  place(con, 8, 17, "--------------------------------------------\n");
+  con.put_text_at(6, 17, "        SETUP PROGRAMM\n");
+  con.put_text_at(7, 17, "  ADAPTER I/O ADDRESS AND PC TYPE FOR EPROG\n");
+  con.put_text_at(8, 17, "--------------------------------------------\n");
   con.draw_frame(9, 17, 12, 60);
-  place(con, 10, 18, " CURRENT I/O ADDRESS IS   : \n");
-  place(con, 11, 18, " PC  TYPE  &  SPEED  IS   : \n");
-  place(con, 13, 25, "(A) CHANGE I/O ADDRESS.\n");
-  place(con, 14, 25, "(F) CHANGE PC TYPE & SPEED.\n");
-  place(con, 15, 25, "     <ESC>  EXIT.\n");
+  con.put_text_at(10, 18, " CURRENT I/O ADDRESS IS   : \n");
+  con.put_text_at(11, 18, " PC  TYPE  &  SPEED  IS   : \n");
+  con.put_text_at(13, 25, "(A) CHANGE I/O ADDRESS.\n");
+  con.put_text_at(14, 25, "(F) CHANGE PC TYPE & SPEED.\n");
+  con.put_text_at(15, 25, "     <ESC>  EXIT.\n");
 }
 
 void change_io_address(Console& con, SetupRecord& record) {
   con.draw_frame(16, 22, 18, 58);
-  place(con, 16, 35, "CHANGE I/O ADDRESS");
-  place(con, 17, 24, "JUMPER IN WHICH POSITION (1-8) : ");
+  con.put_text_at(16, 35, "CHANGE I/O ADDRESS");
+  con.put_text_at(17, 24, "JUMPER IN WHICH POSITION (1-8) : ");
   const int key = con.get_key();
   if (!is_setting_digit(key)) return;
   record.bytes[0] = uint8_t(key);
@@ -86,10 +81,10 @@ void change_io_address(Console& con, SetupRecord& record) {
 
 void change_pc_speed(Console& con, SetupRecord& record) {
   con.draw_frame(16, 17, 19, 60);
-  place(con, 17, 19, "1.XT/4.77M  2.XT/6M  3.XT/8M   4.XT/10M");
-  place(con, 18, 19, "5.AT/6M     6.AT/8M  7.AT/10M  8.AT/12M");
-  place(con, 16, 40, "CHANGE OSC.FREQ");
-  place(con, 19, 44, "  SELECT :   ");
+  con.put_text_at(17, 19, "1.XT/4.77M  2.XT/6M  3.XT/8M   4.XT/10M");
+  con.put_text_at(18, 19, "5.AT/6M     6.AT/8M  7.AT/10M  8.AT/12M");
+  con.put_text_at(16, 40, "CHANGE OSC.FREQ");
+  con.put_text_at(19, 44, "  SELECT :   ");
   con.set_cursor(19, 55);
   const int key = con.get_key();
   if (!is_setting_digit(key)) return;
@@ -106,7 +101,7 @@ int setup_program(Console& con, const std::string& dir) {
 
   for (;;) {
     con.clear_window(16, 17, 19, 61);
-    place(con, 16, 25, "          WHICH ONE ?  ");
+    con.put_text_at(16, 25, "          WHICH ONE ?  ");
     con.set_cursor(16, 47);
     const int key = con.get_key();
     con.clear_window(16, 17, 19, 61);

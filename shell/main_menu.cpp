@@ -58,10 +58,6 @@ constexpr const char* identificationErrorLines[] = {
     "     Press Q to quit or <CR> to DEMO only .....",
 };
 
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
 }  // namespace
 
 void draw_banner(Eprog& e) {
@@ -87,18 +83,18 @@ void draw_main_menu(Eprog& e) {
 void draw_status_panel(Eprog& e) {
   Console& con = e.console;
   const Selection& s = e.selection;
-  place(con, 0, 40, "* MFG.: ");
-  place(con, 0, 48, s.manufacturerText);
-  place(con, 1, 40, "* TYP.: ");
-  place(con, 1, 48, s.type);
-  place(con, 2, 40, "# Vpp.: ");
-  place(con, 2, 48, s.vppText);
-  place(con, 0, 60, "* ZIP.: ");
-  place(con, 0, 68, s.gangText);
-  place(con, 1, 60, "*PROG.: ");
-  place(con, 1, 68, s.algorithmText);
-  place(con, 2, 60, "# VCC.: ");
-  place(con, 2, 68, s.vccText);
+  con.put_text_at(0, 40, "* MFG.: ");
+  con.put_text_at(0, 48, s.manufacturerText);
+  con.put_text_at(1, 40, "* TYP.: ");
+  con.put_text_at(1, 48, s.type);
+  con.put_text_at(2, 40, "# Vpp.: ");
+  con.put_text_at(2, 48, s.vppText);
+  con.put_text_at(0, 60, "* ZIP.: ");
+  con.put_text_at(0, 68, s.gangText);
+  con.put_text_at(1, 60, "*PROG.: ");
+  con.put_text_at(1, 68, s.algorithmText);
+  con.put_text_at(2, 60, "# VCC.: ");
+  con.put_text_at(2, 68, s.vccText);
 }
 
 StartupCheck run_startup_check(Eprog& e) {

@@ -40,13 +40,13 @@ TEST(AdapterPorts, SupplyLevelsChangeOnlyTheirOwnBits) {
 TEST(AdapterPorts, OverCurrentNeedsBothSenseBitsHigh) {
   struct Case {
     uint8_t status;
-    uint16_t result;
+    bool overCurrent;
   };
-  for (const Case c : {Case{0x30, 0}, Case{0xf0, 0}, Case{0x3f, 0}, Case{0x20, 255}, Case{0x10, 255},
-                       Case{0xcf, 255}, Case{0x00, 255}}) {
+  for (const Case c : {Case{0x30, false}, Case{0xf0, false}, Case{0x3f, false}, Case{0x20, true}, Case{0x10, true},
+                       Case{0xcf, true}, Case{0x00, true}}) {
     RecordedDriver r;
     r.ports.queue_reads(testBase + 6, {c.status});
-    EXPECT_EQ(r.driver.adapter_over_current(), c.result) << std::hex << int(c.status);
+    EXPECT_EQ(r.driver.adapter_over_current(), c.overCurrent) << std::hex << int(c.status);
     // Read at once, without a settle time.
     char read[3];
     std::snprintf(read, sizeof read, "%x", c.status);

@@ -187,11 +187,11 @@ TEST(DriverOnSimulator, OverCurrentFaultShowsOnceVppIsUp) {
   faults.vppOverCurrent = true;
   r.sim.insert_chip(2, make_chip(2, 4, 3, 7, faults));
   r.driver.chip_power_on();
-  EXPECT_EQ(r.driver.adapter_over_current(), 0) << "Vpp off";
+  EXPECT_FALSE(r.driver.adapter_over_current()) << "Vpp off";
   r.driver.chip_enter_program_mode();
-  EXPECT_EQ(r.driver.adapter_over_current(), 255);
+  EXPECT_TRUE(r.driver.adapter_over_current());
   r.driver.adapter_reset();
-  EXPECT_EQ(r.driver.adapter_over_current(), 0);
+  EXPECT_FALSE(r.driver.adapter_over_current());
 
   const std::vector<uint32_t> addresses = {0, 1, 2};
   EXPECT_TRUE(gang_program_pass(r.driver, image_of(r.size()), &addresses).overCurrent);
@@ -201,9 +201,9 @@ TEST(DriverOnSimulator, OverCurrentFaultShowsOnceVppIsUp) {
   vcc.vccOverCurrent = true;
   r.sim.insert_chip(2, make_chip(2, 4, 3, 7, vcc));
   r.driver.adapter_reset();
-  EXPECT_EQ(r.driver.adapter_over_current(), 0) << "Vcc off";
+  EXPECT_FALSE(r.driver.adapter_over_current()) << "Vcc off";
   r.driver.chip_power_on();
-  EXPECT_EQ(r.driver.adapter_over_current(), 255);
+  EXPECT_TRUE(r.driver.adapter_over_current());
 }
 
 TEST(DriverOnSimulator, IdentificationPassesOnTheCardAndFailsWithoutOne) {

@@ -70,10 +70,10 @@ TEST(AdapterCard, IdentificationCounterAnswersTheEightSteps) {
   d.adapter_init();
   for (const Step& s : steps) {
     SCOPED_TRACE(s.count);
-    EXPECT_EQ(d.adapter_identify_step(s.count, s.answer), 0);
+    EXPECT_TRUE(d.adapter_identify_step(s.count, s.answer));
     EXPECT_EQ(c.sim.card().identification_counter(), s.counter);
     EXPECT_EQ(c.in(8) & 0x0f, s.answer);
-    EXPECT_EQ(d.adapter_identify_step(s.count, s.answer ^ 1), 1);
+    EXPECT_FALSE(d.adapter_identify_step(s.count, s.answer ^ 1));
   }
   // The counter counts rising clock edges only while enabled, and is cleared by one while not.
   c.out(5, 0x04);
