@@ -2,12 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/dos_names.h"
 #include "platform/key_codes.h"
 
 namespace {
-constexpr const char* setupFileName = "SETUP.DAT";
-
 constexpr const char* jumperTexts[8] = {
     "200H  PIN 1", "220H  PIN 2", "240H  PIN 3", "260H  PIN 4",
     "280H  PIN 5", "2A0H  PIN 6", "2C0H  PIN 7", "2E0H  PIN 8",
@@ -23,21 +20,8 @@ bool is_setting_digit(int ch) { return ch >= '1' && ch <= '8'; }
 void show_jumper(Console& con, uint8_t digit) { con.put_text_at(10, 46, jumperTexts[digit - '1']); }
 void show_speed(Console& con, uint8_t digit) { con.put_text_at(11, 46, speedTexts[digit - '1']); }
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-
-// The record moves in binary: a text-mode transfer would turn an LF among bytes 2-15 into CR LF
-// on the way out (and CR LF into LF on the way in), lengthening the record and shifting it.
-void read_setup_record(const std::string& path, SetupRecord& record) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
-  // A short file fills only the bytes it has; the others keep their start values.
-  std::fread(record.bytes, 1, setupRecordSize, f);
-  std::fclose(f);
-}
-
-// "w" opens the file found under any case of its name, so it is replaced rather than joined by a
+// The record goes out in binary, as it was read: a text-mode write would turn an LF among bytes
+// 2-15 into CR LF, lengthening the record and shifting it. "w" opens the file found under any case of its name, so it is replaced rather than joined by a
 // second one. A file that cannot be written is left as it was, without a message.
 void write_setup_record(const std::string& path, const SetupRecord& record) {
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -94,7 +78,7 @@ void change_pc_speed(Console& con, SetupRecord& record) {
 
 int setup_program(Console& con, const std::string& dir) {
   show_setup_screen(con);
-  const std::string path = resolve_dos_name(dir, setupFileName);
+  const std::string path = setup_file_path(dir);
   SetupRecord record;
   read_setup_record(path, record);
   show_record(con, record);

@@ -18,7 +18,7 @@
 // Settings from the environment, read once by main.
 struct EprogSettings {
   std::string dataDir = ".";        // where epp.dat and SETUP.DAT live (the current directory)
-  std::string debuggerCommand;      // the buffer tool for DEBUG MEMORY BUFFER (EPROG_DEBUGGER)
+  std::string debuggerCommand;      // EPROG_DEBUGGER, the buffer tool for DEBUG MEMORY BUFFER
 };
 
 struct Eprog {

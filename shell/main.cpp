@@ -14,8 +14,8 @@ int main() {
   install_abort_signals();
 
   EprogSettings settings;
-  const char* debugger = std::getenv("EPROG_DEBUGGER");
-  settings.debuggerCommand = debugger && *debugger ? debugger : "hexedit";
+  // Unset or blank: DEBUG starts its own default tool.
+  if (const char* debugger = std::getenv("EPROG_DEBUGGER")) settings.debuggerCommand = debugger;
 
   PortBackend backend;
   std::string error;

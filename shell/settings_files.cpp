@@ -8,6 +8,7 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/dos_names.h"
+#include "platform/setup_record.h"
 #include "shell/eprog.h"
 
 namespace {
@@ -139,15 +140,20 @@ uint16_t io_base_from_setup_record(const std::string& bytes) {
   return uint16_t(0x200 + 0x20 * (bytes[0] - '1'));
 }
 
+namespace {
+// The jumper's base, or 0 when the file gives no jumper digit.
+uint16_t io_base_in(const std::string& dir) {
+  SetupRecord record;
+  const size_t count = read_setup_record(setup_file_path(dir), record);
+  return io_base_from_setup_record(std::string(reinterpret_cast<const char*>(record.bytes), count));
+}
+}  // namespace
+
 uint16_t read_io_base(const std::string& dir) {
-  std::string bytes;
-  read_whole_file(resolve_dos_name(dir, "setup.dat"), bytes, 16);
-  const uint16_t base = io_base_from_setup_record(bytes);
+  const uint16_t base = io_base_in(dir);
   return base ? base : 0x280;
 }
 
 void read_setup_file(Eprog& e) {
-  std::string bytes;
-  if (!read_whole_file(resolve_dos_name(e.settings.dataDir, "setup.dat"), bytes, 16)) return;
-  if (const uint16_t base = io_base_from_setup_record(bytes)) e.flags.ioBase = base;
+  if (const uint16_t base = io_base_in(e.settings.dataDir)) e.flags.ioBase = base;
 }
