@@ -4,6 +4,7 @@
 // characters and a NUL, as the panel's fields were sized for.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 inline constexpr int selectionTextSize = 20;
 
@@ -24,6 +25,9 @@ struct Selection {
   uint16_t bufferSize = 0;
   char bufferSizeText[selectionTextSize] = "64K";
   bool typeSelected = false;
+  // The type's entry in the maker's list of the catalogue; none while no type is chosen, or when
+  // the type text read from "epp.dat" names no entry.
+  std::optional<uint16_t> typeEntry;
 };
 
 // Copies at most 19 characters; longer texts are cut.

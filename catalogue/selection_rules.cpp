@@ -25,6 +25,7 @@ void apply_type_choice(const SelectionContext& ctx, int manufacturer, int type) 
   ctx.range = OperationRange{0, familySizes[s.family] - 1, 0};
   ctx.checksumStale = true;
   s.typeSelected = true;
+  s.typeEntry = uint16_t(type);
   set_vcc_for_algorithm(ctx);
 }
 
@@ -43,4 +44,5 @@ void apply_manufacturer_choice(const SelectionContext& ctx, int manufacturer) {
   set_selection_text(s.vccText, "    ");
   ctx.console.show_status_field(2, 68, s.vccText);
   s.typeSelected = false;
+  s.typeEntry.reset();
 }

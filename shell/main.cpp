@@ -30,7 +30,7 @@ int main() {
   {
     NcursesTerminal terminal("eprog");
     Console console(terminal);
-    result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
+    result = run_eprog(console, *backend.ports, settings, backend.placement);
     if (result.screenStays)
       terminal.shutdown_leaving_screen(console.screen());
     else

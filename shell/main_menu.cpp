@@ -6,6 +6,7 @@
 #include "adapter/pin_test_menu.h"
 #include "buffer/buffer_commands.h"
 #include "catalogue/catalogue_menus.h"
+#include "catalogue/selected_type.h"
 #include "operations/chip_commands.h"
 #include "shell/eprog.h"
 #include "platform/key_codes.h"
@@ -120,7 +121,11 @@ StartupCheck run_startup_check(Eprog& e) {
 void hand_selection_to_driver(Eprog& e) {
   const Selection& s = e.selection;
   e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-  if (e.selectionHook) e.selectionHook(s);
+  const DeviceType* type = selected_type(s);
+  if (e.chipPlacement && type && type != e.placedType) {
+    e.placedType = type;
+    e.chipPlacement->place_chips(*type);
+  }
 }
 
 namespace {

@@ -15,9 +15,8 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
     // The simulated card sits at whatever base SETUP.DAT names, as if its jumper matched.
     options.ioBase = base;
     auto sim = std::make_unique<SimulatedProgrammer>(options);
-    SimulatedProgrammer* programmer = sim.get();
-    backend.notes = programmer->messages();
-    backend.selectionHook = [programmer](const Selection& s) { programmer->set_selection(s); };
+    backend.notes = sim->messages();
+    backend.placement = sim.get();
     backend.device = std::move(sim);
   } else if (name == "none") {
     backend.device = std::make_unique<NonePorts>();

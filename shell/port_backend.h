@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/selection.h"
 #include "platform/port_io.h"
 #include "platform/trace_ports.h"
+#include "sim/chip_placement.h"
 
 struct PortBackend {
   std::unique_ptr<PortIo> device;
   std::unique_ptr<TracePorts> trace;
   PortIo* ports = nullptr;  // what the driver uses: the trace when there is one
-  std::function<void(const Selection&)> selectionHook;
+  ChipPlacement* placement = nullptr;  // the simulated sockets; none on a real card
   std::vector<std::string> notes;  // things the user should read (a bad simulator config line)
 };
 

@@ -95,6 +95,14 @@ void parse_selection_text(Selection& s, const std::string& bytes) {
   lookup(vccTexts, lines[6], s.vcc, s.vccText);
   lookup(bufferSizeTexts, lines[7], s.bufferSize, s.bufferSizeText);
   s.typeSelected = std::strcmp(s.type, " ") != 0;
+  s.typeEntry.reset();
+  const TypeList& list = typeLists[s.manufacturer];
+  for (uint16_t t = 0; s.typeSelected && t < list.count; ++t) {
+    if (std::strcmp(s.type, list.types[t].name) == 0) {
+      s.typeEntry = t;
+      break;
+    }
+  }
 }
 
 std::string format_selection_text(const Selection& s) {

@@ -1,6 +1,5 @@
 #include "sim/simulated_programmer.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -28,17 +27,7 @@ SimulatedProgrammer::SimulatedProgrammer(const SimOptions& options)
 
 SimulatedProgrammer::~SimulatedProgrammer() = default;
 
-void SimulatedProgrammer::set_selection(const Selection& selection) {
-  if (!selection.typeSelected || selection.manufacturer >= manufacturerCount) return;
-  const TypeList& list = typeLists[selection.manufacturer];
-  for (uint16_t t = 0; t < list.count; ++t) {
-    const DeviceType& type = list.types[t];
-    if (std::strcmp(type.name, selection.type) == 0) {
-      insert_chips(type.family, type.vpp, type.algorithm);
-      return;
-    }
-  }
-}
+void SimulatedProgrammer::place_chips(const DeviceType& type) { insert_chips(type.family, type.vpp, type.algorithm); }
 
 void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm) {
   bank_.fill(family, vppIndex, algorithm);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/selected_type.h"
 #include "catalogue/selection.h"
 
 namespace {
@@ -85,6 +86,9 @@ TEST(SelectionFile, EveryCatalogueTypeRoundTrips) {
       SCOPED_TRACE(std::string(manufacturerNames[m]) + " " + d.name);
       // Includes NEC's two family-12 types, whose family text "spare" is shared with family 11.
       expect_same(back, s);
+      // The catalogue entry is found again, for the simulated sockets.
+      ASSERT_NE(selected_type(back), nullptr);
+      EXPECT_STREQ(selected_type(back)->name, d.name);
     }
 }
 
@@ -94,6 +98,7 @@ TEST(SelectionFile, BlankFieldsComeBackWithTheirInitialValues) {
   parse_selection_text(back, dos_lines({"AMD", " ", "27256", "   ", "1", "   ", "    ", "64K"}));
   EXPECT_EQ(back.manufacturer, 1);
   EXPECT_FALSE(back.typeSelected);
+  EXPECT_EQ(selected_type(back), nullptr);
   EXPECT_STREQ(back.vppText, " ");
   EXPECT_EQ(back.vpp, 1);
   EXPECT_EQ(back.algorithm, 2);

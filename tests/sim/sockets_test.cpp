@@ -4,14 +4,14 @@
 
 #include <sstream>
 
-#include "catalogue/selection.h"
+#include "catalogue/selected_type.h"
 #include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// DON'T CARE "2764A -12.5V": family 2, 12.5 V, intelligent.
+// DON'T CARE "2764A -12.5V" (entry 6): family 2, 12.5 V, intelligent.
 Selection selection_2764a() {
   Selection s;
   s.manufacturer = 0;
@@ -22,6 +22,7 @@ Selection selection_2764a() {
   s.vcc = 1;
   s.gang = 1;
   s.typeSelected = true;
+  s.typeEntry = 6;
   return s;
 }
 
@@ -38,7 +39,7 @@ struct Rig {
     return o;
   }
   void select(const Selection& s) {
-    sim.set_selection(s);
+    sim.place_chips(*selected_type(s));
     driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
   }
 };
@@ -75,6 +76,7 @@ TEST(SimSockets, ProgrammedChipsReadBackInTheNextRun) {
   // Another family puts other chips in; coming back finds the 2764s as they were.
   Selection other = selection_2764a();
   set_selection_text(other.type, "27C256");
+  other.typeEntry = 13;  // "27C256 -12.5V"
   other.family = 4;
   again.select(other);
   EXPECT_EQ(again.sim.chip(1)->datasheet().size, 0x8000u);
@@ -87,16 +89,10 @@ TEST(SimSockets, ChipsTakeTheirRatingsFromTheType) {
   Selection s = selection_2764a();
   s.algorithm = 5;  // quick-pulse chosen in the menu: the chips were still made for 1 ms pulses
   s.vpp = 3;
-  sim.set_selection(s);
+  sim.place_chips(*selected_type(s));
   ASSERT_NE(sim.chip(0), nullptr);
   EXPECT_EQ(sim.chip(0)->ratings().pulse_ns, 1'000'000u);
   EXPECT_EQ(sim.chip(0)->ratings().vpp_mv, 12'500);
-
-  Selection none = s;
-  none.typeSelected = false;
-  set_selection_text(none.type, " ");
-  sim.set_selection(none);
-  EXPECT_NE(sim.chip(0), nullptr) << "without a type the sockets stay as they are";
 }
 
 TEST(SimSockets, ConfigLinesAndTheirMistakes) {
