@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "adapter/adapter_driver.h"
+#include "adapter/card_registers.h"
 
 namespace {
-constexpr uint8_t programTimebaseBit = 6;
-constexpr uint8_t fastTimebaseBit = 7;
-
 // An 8-bit count of periods where 0 stands for 256.
 unsigned periods_of(uint8_t count) { return count == 0 ? 256u : count; }
 }  // namespace

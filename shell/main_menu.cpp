@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "adapter/identification.h"
-#include "adapter/pin_test_menu.h"
+#include "operations/pin_test_menu.h"
 #include "buffer/buffer_commands.h"
 #include "catalogue/catalogue_menus.h"
 #include "catalogue/selected_type.h"
