@@ -4,6 +4,7 @@
 // reaches the card only through PortIo, and nothing outside it touches its state.
 #include <cstdint>
 
+#include "catalogue/device_codes.h"
 #include "platform/port_io.h"
 
 struct AdapterPorts {
@@ -20,12 +21,18 @@ struct RegisterImages {
   uint8_t routingImage = 0;      // base+6 (low half)
 };
 
+// What the driver is told of the selection: the family picks the pin routines, Vpp and Vcc the
+// programming supplies, the algorithm the pulse width, gang the sockets that take each pulse.
+struct DriverSettings {
+  Family family = Family::f2716;
+  Vpp vpp = Vpp::v25_0;
+  uint16_t gang = 0;  // sockets in the gang, minus one
+  Algorithm algorithm = Algorithm::normal50ms;
+  Vcc vcc = Vcc::v5_0;
+};
+
 struct DriverState {
-  uint16_t family = 0;
-  uint16_t vppIndex = 0;
-  uint16_t gangIndex = 0;
-  uint16_t algorithm = 0;
-  uint16_t vccIndex = 0;
+  DriverSettings device{};
   uint8_t gangMask = 0xfe;
   uint8_t pulseUnits = 0;
 };
@@ -79,8 +86,7 @@ class AdapterDriver {
   void wait_program_pulse();
 
   // Device family routines.
-  void driver_set_device(uint16_t family, uint16_t vppIndex, uint16_t gangIndex, uint16_t algorithm,
-                         uint16_t vccIndex);
+  void driver_set_device(const DriverSettings& settings);
   void chip_select_socket(uint16_t socket);
   void chip_power_on();
   void chip_set_address(uint16_t low, uint16_t high);

@@ -8,23 +8,25 @@
 namespace {
 constexpr uint8_t strobeLine = address14Line;  // base+2 bit 6 is the program or write strobe here
 
-constexpr uint16_t algorithmInteractive = 4;
+// The Vcc level code while programming: 5.0 V, 6.0 V, and 6.25 V for any other.
+uint8_t programming_vcc_code(Vcc vcc) {
+  const uint16_t i = index_of(vcc);
+  return i < index_of(Vcc::v6_25) ? static_cast<uint8_t>(i) : 2;
+}
 
-// Vcc while programming by the selection's Vcc index: 5.0 V, 6.0 V, and 6.25 V for any other.
-uint8_t programming_vcc_code(uint16_t vccIndex) { return vccIndex < 2 ? static_cast<uint8_t>(vccIndex) : 2; }
-
-// Vpp by the selection's Vpp index: 25.0, 21.0, 13.0, 12.75, 12.5 V, and 5.0 V for any other.
-uint8_t vpp_code(uint16_t vppIndex) {
+// The Vpp level code: 25.0, 21.0, 13.0, 12.75, 12.5 V, and 5.0 V (code 0) for any other.
+uint8_t vpp_code(Vpp vpp) {
   constexpr uint8_t codes[5] = {5, 4, 3, 2, 1};
-  return vppIndex < 5 ? codes[vppIndex] : 0;
+  const uint16_t i = index_of(vpp);
+  return i < index_of(Vpp::v5_0) ? codes[i] : vpp5V;
 }
 }  // namespace
 
-void AdapterDriver::select_vpp_for_device() { set_vpp_level(vpp_code(state_.vppIndex)); }
+void AdapterDriver::select_vpp_for_device() { set_vpp_level(vpp_code(state_.device.vpp)); }
 
 void AdapterDriver::chip_enter_program_mode() {
-  set_vcc_level(programming_vcc_code(state_.vccIndex));
-  switch (routines_of(state_.family).programMode) {
+  set_vcc_level(programming_vcc_code(state_.device.vcc));
+  switch (routines_of(state_.device.family).programMode) {
     case ProgramModeVariant::A:
       // A high select line is this family's program level; chip_power_on left them all high.
       out(reg::select, 0x00);
@@ -63,7 +65,7 @@ void AdapterDriver::chip_enter_program_mode() {
       clear_bits(images_.routingImage, vppToPin1);
       write_image(reg::routing);
       set_vpp_level(vpp5V);
-      if (state_.algorithm == algorithmInteractive) select_vpp_for_device();
+      if (state_.device.algorithm == Algorithm::interactive) select_vpp_for_device();
       return;
     case ProgramModeVariant::F:
       set_bits(images_.supplyImage, programStrobe);
@@ -90,7 +92,7 @@ void AdapterDriver::chip_enter_program_mode() {
 void AdapterDriver::chip_program_pulse(uint8_t value) {
   out(reg::data, value);
   const uint8_t gangMask = state_.gangMask;
-  switch (routines_of(state_.family).programPulse) {
+  switch (routines_of(state_.device.family).programPulse) {
     case ProgramPulseVariant::A:
       out(reg::select, static_cast<uint8_t>(gangMask ^ 0xff));
       wait_program_pulse();
@@ -114,7 +116,7 @@ void AdapterDriver::chip_program_pulse(uint8_t value) {
       write_image(reg::addressHigh);
       return;
     case ProgramPulseVariant::D:
-      if (state_.algorithm == algorithmInteractive) {
+      if (state_.device.algorithm == Algorithm::interactive) {
         out(reg::select, gangMask);
         wait_program_pulse();
         out(reg::select, 0xff);

@@ -8,21 +8,16 @@
 
 namespace {
 // 24-pin parts take their supply on pin 26 of the 28-pin socket.
-bool vcc_on_pin_26(uint16_t family) { return family == 0 || family == 1 || family == 13; }
+bool vcc_on_pin_26(Family family) { return family == Family::f2716 || family == Family::f2732 || family == Family::f2816A; }
 
 uint8_t rotate_right(uint8_t value, int bits) {
   return static_cast<uint8_t>((value >> bits) | (value << (8 - bits)));
 }
 }  // namespace
 
-void AdapterDriver::driver_set_device(uint16_t family, uint16_t vppIndex, uint16_t gangIndex, uint16_t algorithm,
-                                      uint16_t vccIndex) {
-  state_.family = family;
-  state_.vppIndex = vppIndex;
-  state_.gangIndex = gangIndex;
-  state_.algorithm = algorithm;
-  state_.vccIndex = vccIndex;
-  state_.gangMask = gangMasks[gangIndex & 7];
+void AdapterDriver::driver_set_device(const DriverSettings& settings) {
+  state_.device = settings;
+  state_.gangMask = gangMasks[settings.gang & 7];
 }
 
 void AdapterDriver::chip_select_socket(uint16_t socket) { images_.selectImage = socketSelectPatterns[socket & 7]; }
@@ -36,7 +31,7 @@ void AdapterDriver::chip_power_on() {
   set_bits(images_.supplyImage, readStrobe);
   write_image(reg::supply);
   out(reg::select, noSocketSelected);
-  assign_bits(images_.routingImage, vccToPin26, vcc_on_pin_26(state_.family));
+  assign_bits(images_.routingImage, vccToPin26, vcc_on_pin_26(state_.device.family));
   write_image(reg::routing);
   set_vcc_level(vcc5V);
   for (int i = 0; i < 50; ++i) wait_timebase(4);
@@ -47,7 +42,7 @@ void AdapterDriver::chip_set_address(uint16_t low, uint16_t high) {
   write_image(reg::addressLow);
   const auto addressHigh = static_cast<uint8_t>(low >> 8);
   const auto addressHighInverted14 = static_cast<uint8_t>(addressHigh ^ address14Line);
-  switch (routines_of(state_.family).setAddress) {
+  switch (routines_of(state_.device.family).setAddress) {
     case SetAddressVariant::A:
       images_.addressHighImage = addressHighInverted14;
       write_image(reg::addressHigh);
@@ -55,7 +50,7 @@ void AdapterDriver::chip_set_address(uint16_t low, uint16_t high) {
     case SetAddressVariant::B:
       images_.addressHighImage = addressHighInverted14;
       write_image(reg::addressHigh);
-      if (state_.algorithm != 4) {
+      if (state_.device.algorithm != Algorithm::interactive) {
         out(reg::select, 0x00);
         delay_settle();
         out(reg::select, noSocketSelected);
@@ -122,7 +117,7 @@ void AdapterDriver::chip_enter_read_mode() {
   out(reg::dataMode, modeDataBusInput);
   write_image(reg::addressLow);
   write_image(reg::addressHigh);
-  switch (routines_of(state_.family).readMode) {
+  switch (routines_of(state_.device.family).readMode) {
     case ReadModeVariant::A:
       clear_bits(images_.supplyImage, readStrobe);
       write_image(reg::supply);
@@ -177,7 +172,7 @@ void AdapterDriver::chip_enter_read_mode() {
 }
 
 uint8_t AdapterDriver::chip_read_byte() {
-  const ReadByteVariant variant = routines_of(state_.family).readByte;
+  const ReadByteVariant variant = routines_of(state_.device.family).readByte;
   uint8_t strobe = readStrobe;
   switch (variant) {
     case ReadByteVariant::A:
@@ -221,7 +216,7 @@ uint8_t AdapterDriver::chip_read_socket(uint8_t pattern) {
   };
 
   uint8_t value = 0;
-  switch (routines_of(state_.family).verifyRead) {
+  switch (routines_of(state_.device.family).verifyRead) {
     case VerifyReadVariant::A:
       // base+5 keeps the 00h that this family's program pulse left.
       clear_bits(images_.supplyImage, readStrobe);

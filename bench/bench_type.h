@@ -2,6 +2,7 @@
 // The benchmarks choose their chip as the TYPE menu would: by maker and type name.
 #include <cstring>
 
+#include "adapter/selection_settings.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
 #include "shell/eprog.h"
@@ -12,8 +13,7 @@ inline bool choose_bench_type(Eprog& e, int manufacturer, const char* name) {
     if (std::strcmp(device_type(manufacturer, t).name, name) != 0) continue;
     apply_manufacturer_choice(e.selection_context(), manufacturer);
     apply_type_choice(e.selection_context(), manufacturer, t);
-    const Selection& s = e.selection;
-    e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
+    e.driver.driver_set_device(driver_settings_of(e.selection));
     return true;
   }
   return false;

@@ -44,18 +44,18 @@ ByteOutcome program_gang_byte(AdapterDriver& d, const ProgrammingMethod& method,
                               uint64_t& pulses) {
   // An EPROM byte left at FFh is already in the erased state; an EEPROM cell may hold anything.
   if (!family_is_eeprom(method.family) && b == erasedByte) return ByteOutcome::programmed;
-  if (method.algorithm == algorithmInteractive) {
+  if (method.algorithm == Algorithm::interactive) {
     d.chip_set_pulse_units(interactivePulseUnits);
     d.chip_program_pulse(b);
     ++pulses;
     return ByteOutcome::programmed;
   }
   const int k = pulse_until_read_back(d, b, socketActive, pulses);
-  if (method.algorithm == algorithmIntelligent) {
+  if (method.algorithm == Algorithm::intelligent) {
     d.chip_set_pulse_units(static_cast<uint16_t>(3 * k + 3));
     d.chip_program_pulse(b);
     ++pulses;
-  } else if (method.algorithm == algorithmQuickPulse) {
+  } else if (method.algorithm == Algorithm::quickPulse) {
     d.chip_set_pulse_units(static_cast<uint16_t>(k + 1));
     d.chip_program_pulse(b);
     ++pulses;

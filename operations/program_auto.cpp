@@ -30,7 +30,7 @@ const ProgramOutcome& program_pass(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   ProgramOutcome& outcome = run.result.program.emplace();
   run.progressCount = 0;
-  const ProgrammingMethod method{ctx.selection.family, ctx.selection.algorithm};
+  const ProgrammingMethod method{Family(ctx.selection.family), Algorithm(ctx.selection.algorithm)};
   outcome.pass = program_gang_pass(ctx.driver, method, RangeFromBuffer(run), outcome.socketActive, [&](uint32_t a) {
     // Kept here as well: a timebase that stalls inside the pass leaves no pass result behind.
     outcome.pass.lastAddress = a;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "adapter/identification.h"
+#include "adapter/selection_settings.h"
 #include "operations/pin_test_menu.h"
 #include "buffer/buffer_commands.h"
 #include "catalogue/catalogue_menus.h"
@@ -120,7 +121,7 @@ StartupCheck run_startup_check(Eprog& e) {
 
 void hand_selection_to_driver(Eprog& e) {
   const Selection& s = e.selection;
-  e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
+  e.driver.driver_set_device(driver_settings_of(s));
   const DeviceType* type = selected_type(s);
   if (e.chipPlacement && type && type != e.placedType) {
     e.placedType = type;

@@ -83,8 +83,8 @@ void parse_selection_text(Selection& s, const std::string& bytes) {
       // The type as kept (cut at a NUL or at 19 characters), so that writing the file again
       // restores the same family.
       if (std::strcmp(s.type, list.types[t].name) == 0 &&
-          std::strcmp(familyNames[list.types[t].family], s.familyText) == 0) {
-        s.family = list.types[t].family;
+          std::strcmp(familyNames[index_of(list.types[t].family)], s.familyText) == 0) {
+        s.family = index_of(list.types[t].family);
         break;
       }
     }

@@ -29,8 +29,8 @@ SimulatedProgrammer::~SimulatedProgrammer() = default;
 
 void SimulatedProgrammer::place_chips(const DeviceType& type) { insert_chips(type.family, type.vpp, type.algorithm); }
 
-void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm) {
-  bank_.fill(family, vppIndex, algorithm);
+void SimulatedProgrammer::insert_chips(Family family, Vpp vpp, Algorithm algorithm) {
+  bank_.fill(family, vpp, algorithm);
   chips_inserted();
 }
 

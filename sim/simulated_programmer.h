@@ -36,7 +36,7 @@ class SimulatedProgrammer : public PortIo, public ChipPlacement {
   // menus chose since).
   void place_chips(const DeviceType& type) override;
   // Puts chips of a family with the given ratings in (as place_chips does for a type).
-  void insert_chips(int family, uint16_t vppIndex, uint16_t algorithm);
+  void insert_chips(Family family, Vpp vpp, Algorithm algorithm);
   // Puts one given chip in a socket (0-7), or empties it with nullptr.
   void insert_chip(int socket, std::unique_ptr<SimChip> chip);
   void save() { bank_.save(); }

@@ -22,7 +22,7 @@ TEST(ChipPlacement, ToldOnlyWhenTheChosenTypeChanges) {
 
   f.choose_type("Intel", "27256");
   f.set_gang(4);
-  f.set_algorithm(5);
+  f.set_algorithm(Algorithm::quickPulse);
   f.tell_driver();
   f.choose_type("Intel", "2764A/27C64");
   // Another maker blanks the type; the chips in the sockets stay as they are.

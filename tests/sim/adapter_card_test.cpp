@@ -166,7 +166,7 @@ TEST(AdapterCard, TimebasesAndTheJumpToTheNextEdge) {
   // A 50 ms pulse (40 periods) costs a few accesses per edge, not 50 ms of polling.
   AdapterDriver d(c.sim);
   d.adapter_set_ports(base);
-  d.driver_set_device(0, 0, 0, 0, 0);
+  d.driver_set_device({});
   const uint64_t accesses = c.sim.counters().accesses(), start_ns = c.sim.clock_ns();
   d.wait_program_pulse();
   EXPECT_NEAR(double(c.sim.clock_ns() - start_ns), 50'000'000, 1'300'000);

@@ -4,6 +4,7 @@
 
 #include <sstream>
 
+#include "adapter/selection_settings.h"
 #include "catalogue/selected_type.h"
 #include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
@@ -40,7 +41,7 @@ struct Rig {
   }
   void select(const Selection& s) {
     sim.place_chips(*selected_type(s));
-    driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
+    driver.driver_set_device(driver_settings_of(s));
   }
 };
 

@@ -65,8 +65,8 @@ struct EprogFixtureOn {
     e.selection.gang = static_cast<uint16_t>(sockets - 1);
     tell_driver();
   }
-  void set_algorithm(uint16_t algorithm) {
-    e.selection.algorithm = algorithm;
+  void set_algorithm(Algorithm algorithm) {
+    e.selection.algorithm = index_of(algorithm);
     set_vcc_for_algorithm(e.selection_context());
     tell_driver();
   }
@@ -75,7 +75,7 @@ struct EprogFixtureOn {
   // Simulated programmer only: a fresh chip of the selected type, with faults, in a socket (0-7).
   SimChip& put_chip(int socket, ChipFaults faults = {}, uint32_t serial = 1) {
     const Selection& s = e.selection;
-    ports.insert_chip(socket, make_chip(s.family, s.vpp, s.algorithm, serial + static_cast<uint32_t>(socket),
+    ports.insert_chip(socket, make_chip(Family(s.family), Vpp(s.vpp), Algorithm(s.algorithm), serial + static_cast<uint32_t>(socket),
                                         std::move(faults)));
     return *ports.chip(socket);
   }
