@@ -1,20 +1,16 @@
 #include "platform/setup_record.h"
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
 
 #include "platform/dos_names.h"
-
-namespace {
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-}  // namespace
+#include "platform/regular_file.h"
 
 std::string setup_file_path(const std::string& dir) { return resolve_dos_name(dir, setupFileName); }
 
 size_t read_setup_record(const std::string& path, SetupRecord& record) {
-  std::unique_ptr<FILE, FileCloser> f(std::fopen(path.c_str(), "rb"));
-  if (!f) return 0;
-  return std::fread(record.bytes, 1, setupRecordSize, f.get());
+  std::string bytes;
+  const FileRead read = read_regular_file(path, setupRecordSize, bytes);
+  if (read == FileRead::missing || read == FileRead::notRegular) return 0;
+  std::copy(bytes.begin(), bytes.end(), record.bytes);
+  return bytes.size();
 }

@@ -18,6 +18,7 @@ struct SetupRecord {
 std::string setup_file_path(const std::string& dir);
 
 // Reads at most 16 bytes of the file at path in binary (a text-mode read would turn CR LF among
-// bytes 2-15 into LF and shift the record). A short file fills only the bytes it has; the others
-// keep what record held. Returns how many bytes were read, 0 when the file does not open.
+// bytes 2-15 into LF and shift the record). Only a regular file is read: anything else (a FIFO
+// would block the start) counts as missing. A short file fills only the bytes it has; the others
+// keep what record held. Returns how many bytes were read, 0 for a missing file.
 size_t read_setup_record(const std::string& path, SetupRecord& record);

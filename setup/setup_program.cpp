@@ -1,7 +1,9 @@
 #include "setup/setup_program.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 
+#include "platform/image_writer.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -20,14 +22,12 @@ bool is_setting_digit(int ch) { return ch >= '1' && ch <= '8'; }
 void show_jumper(Console& con, uint8_t digit) { con.put_text_at(10, 46, jumperTexts[digit - '1']); }
 void show_speed(Console& con, uint8_t digit) { con.put_text_at(11, 46, speedTexts[digit - '1']); }
 
-// The record goes out in binary, as it was read: a text-mode write would turn an LF among bytes
-// 2-15 into CR LF, lengthening the record and shifting it. "w" opens the file found under any case of its name, so it is replaced rather than joined by a
-// second one. A file that cannot be written is left as it was, without a message.
+// The file found under any case of its name is replaced rather than joined by a second one, by
+// the same safe writer as eprog's files: a failed write leaves the old record whole. A file that
+// cannot be written is left as it was, without a message.
 void write_setup_record(const std::string& path, const SetupRecord& record) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fwrite(record.bytes, 1, setupRecordSize, f);
-  std::fclose(f);
+  std::string error;
+  write_file_safely(path, std::string(reinterpret_cast<const char*>(record.bytes), setupRecordSize), error);
 }
 
 // A damaged byte shows and is saved as the digit 1.

@@ -3,6 +3,7 @@
 // to each command by reference (no globals, so that tests can run many programs in one process).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "adapter/adapter_driver.h"
 #include "buffer/buffer_context.h"
@@ -18,7 +19,8 @@
 // Settings from the environment, read once by main.
 struct EprogSettings {
   std::string dataDir = ".";        // where epp.dat and SETUP.DAT live (the current directory)
-  std::string debuggerCommand;      // EPROG_DEBUGGER, the buffer tool for DEBUG MEMORY BUFFER
+  std::string debuggerCommand;      // the buffer tool for DEBUG MEMORY BUFFER (EPROG_DEBUGGER)
+  std::vector<std::string> startNotices;  // shown on the screen, each with a key wait, before the menu
 };
 
 struct Eprog {
