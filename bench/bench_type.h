@@ -2,9 +2,9 @@
 // The benchmarks choose their chip as the TYPE menu would: by maker and type name.
 #include <cstring>
 
-#include "adapter/selection_settings.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
+#include "operations/selection_settings.h"
 #include "shell/eprog.h"
 
 // False when the maker has no type of that name.

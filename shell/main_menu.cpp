@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "adapter/identification.h"
-#include "adapter/selection_settings.h"
+#include "operations/selection_settings.h"
 #include "operations/pin_test_menu.h"
 #include "buffer/buffer_commands.h"
 #include "catalogue/catalogue_menus.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "adapter/selection_settings.h"
 #include "catalogue/selected_type.h"
+#include "operations/selection_settings.h"
 #include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 #include "support/other_user.h"
@@ -22,10 +22,10 @@ Selection selection_2764a() {
   Selection s;
   s.manufacturer = 0;
   set_selection_text(s.type, "2764A");
-  s.family = 2;
-  s.vpp = 4;
-  s.algorithm = 3;
-  s.vcc = 1;
+  s.family = index_of(Family::f2764);
+  s.vpp = index_of(Vpp::v12_5);
+  s.algorithm = index_of(Algorithm::intelligent);
+  s.vcc = index_of(Vcc::v6_0);
   s.gang = 1;
   s.typeSelected = true;
   s.typeEntry = 6;
@@ -83,7 +83,7 @@ TEST(SimSockets, ProgrammedChipsReadBackInTheNextRun) {
   Selection other = selection_2764a();
   set_selection_text(other.type, "27C256");
   other.typeEntry = 13;  // "27C256 -12.5V"
-  other.family = 4;
+  other.family = index_of(Family::f27256);
   again.select(other);
   EXPECT_EQ(again.sim.chip(1)->datasheet().size, 0x8000u);
   again.select(selection_2764a());
@@ -93,8 +93,8 @@ TEST(SimSockets, ProgrammedChipsReadBackInTheNextRun) {
 TEST(SimSockets, ChipsTakeTheirRatingsFromTheType) {
   SimulatedProgrammer sim;
   Selection s = selection_2764a();
-  s.algorithm = 5;  // quick-pulse chosen in the menu: the chips were still made for 1 ms pulses
-  s.vpp = 3;
+  s.algorithm = index_of(Algorithm::quickPulse);  // chosen in the menu: the chips were made for 1 ms pulses
+  s.vpp = index_of(Vpp::v12_75);
   sim.place_chips(*selected_type(s));
   ASSERT_NE(sim.chip(0), nullptr);
   EXPECT_EQ(sim.chip(0)->ratings().pulse_ns, 1'000'000u);
