@@ -2,11 +2,9 @@
 
 #include <array>
 
-namespace {
+bool is_hex_digit(int ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
 
-bool is_hex_digit(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-}
+namespace {
 
 // The longest digit run looked at; a longer run is cut here, so a pasted line cannot run past it.
 constexpr int kMaxDigits = 128;

@@ -6,6 +6,9 @@
 // The digit of a 4-bit value 0..15: "0".."9", "A".."F".
 char hex_nibble_char(uint8_t n);
 
+// "0".."9", "A".."F" or "a".."f"; a key code above 255 is none.
+bool is_hex_digit(int ch);
+
 // The value 0..15 of a character already known to be a hex digit (no check is made).
 uint8_t hex_digit_value(char ch);
 
