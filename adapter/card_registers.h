@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The adapter card's nine ports, offsets from its I/O base, and the bits that the driver and the
 // pin test drive. Two 8255s: the first (base+0..3) carries the data bus and the address lines,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the catalogue's indices: pin-out family, programming voltage, algorithm and
 // programming Vcc. The values are the indices the tables, the status panel texts, "epp.dat" and

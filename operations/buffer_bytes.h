@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes of the memory buffer as the chip operations see them: the two 64 KiB halves, picked by
 // bit 16 of a buffer address, and the size. The buffer that owns the mapping lends this view to

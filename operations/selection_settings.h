@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the driver is told of the user's Selection.
 #include "adapter/adapter_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "SETUP.DAT": the adapter's I/O address jumper and the PC's type and speed, as setup writes them
 // and eprog reads them at start. Found in its folder under any case of its name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated sockets are told a type once, when it is chosen, and never while no type is.
 #include <gtest/gtest.h>
 
