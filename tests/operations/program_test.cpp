@@ -9,6 +9,7 @@
 #include "operations/chip_commands.h"
 #include "operations/chip_passes.h"
 #include "operations/gang_programming.h"
+#include "operations/selection_settings.h"
 #include "support/eprog_fixture.h"
 
 namespace {
@@ -139,7 +140,7 @@ TEST(ProgramGangByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
     f.ports.clear();
     f.ports.fakeSocket1 = true;
     f.ports.rightAfter = c.rightAfter;
-    const ProgrammingMethod method{Family(f.e.selection.family), c.algorithm};
+    const ProgrammingMethod method = programming_method_of(f.e.selection);
     uint64_t pulses = 0;
     EXPECT_EQ(program_gang_byte(f.driver, method, f.byte(address), socketActive, pulses), ByteOutcome::programmed)
         << c.name;
