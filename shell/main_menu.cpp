@@ -84,20 +84,20 @@ void draw_main_menu(Eprog& e) {
 }
 
 void draw_status_panel(Eprog& e) {
-  Console& con = e.console;
   const Selection& s = e.selection;
-  con.put_text_at(0, 40, "* MFG.: ");
-  con.put_text_at(0, 48, s.manufacturerText);
-  con.put_text_at(1, 40, "* TYP.: ");
-  con.put_text_at(1, 48, s.type);
-  con.put_text_at(2, 40, "# Vpp.: ");
-  con.put_text_at(2, 48, s.vppText);
-  con.put_text_at(0, 60, "* ZIP.: ");
-  con.put_text_at(0, 68, s.gangText);
-  con.put_text_at(1, 60, "*PROG.: ");
-  con.put_text_at(1, 68, s.algorithmText);
-  con.put_text_at(2, 60, "# VCC.: ");
-  con.put_text_at(2, 68, s.vccText);
+  // Each value starts eight columns after its label.
+  const struct {
+    int row, col;
+    const char* label;
+    const char* value;
+  } fields[] = {
+      {0, 40, "* MFG.: ", s.manufacturerText}, {1, 40, "* TYP.: ", s.type},      {2, 40, "# Vpp.: ", s.vppText},
+      {0, 60, "* ZIP.: ", s.gangText},         {1, 60, "*PROG.: ", s.algorithmText}, {2, 60, "# VCC.: ", s.vccText},
+  };
+  for (const auto& f : fields) {
+    e.console.put_text_at(f.row, f.col, f.label);
+    e.console.put_text_at(f.row, f.col + 8, f.value);
+  }
 }
 
 StartupCheck run_startup_check(Eprog& e) {
