@@ -3,7 +3,7 @@
 
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
-#include "platform/image_writer.h"
+#include "buffer/image_file.h"
 #include "shell/eprog.h"
 #include "platform/key_codes.h"
 
@@ -11,21 +11,6 @@ namespace {
 void place(Console& con, int row, int col, const char* text) {
   con.set_cursor(row, col);
   con.put_text(text);
-}
-
-enum class SaveOutcome { saved, notCreated, writeFailed };
-
-// Records of 128 bytes from start while a record's first byte lies below end; the last one stops
-// at the buffer's end, since nothing beyond it belongs to the image.
-SaveOutcome write_range(MemoryBuffer& buffer, ImageWriter& writer, uint32_t start, uint32_t end) {
-  uint8_t record[imageRecordBytes];
-  for (uint32_t a = start; a < end; a += imageRecordBytes) {
-    const uint32_t room = buffer.sizeBytes - a;
-    const uint32_t count = room < imageRecordBytes ? room : imageRecordBytes;
-    for (uint32_t i = 0; i < count; ++i) record[i] = buffer.buffer_at(a + i);
-    if (!writer.write(record, count)) break;
-  }
-  return writer.finish() ? SaveOutcome::saved : SaveOutcome::writeFailed;
 }
 
 bool file_exists(const char* name) {
@@ -61,20 +46,15 @@ void save_buffer_command(Eprog& e) {
     uint32_t end = 0;
     if (ask_save_range(e, name, start, end) != 0) break;
     place(con, 12, 41, "Saving now...");
-    ImageWriter writer;
     if (file_exists(name)) {
       place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
       const int key = con.read_menu_key();
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
-      const SaveOutcome outcome =
-          writer.open_replace(name) ? write_range(e.buffer, writer, start, end) : SaveOutcome::notCreated;
-      report(con, 15, outcome);
+      report(con, 15, save_image(e.buffer, name, start, end, SaveMode::replace));
       place(con, 16, 43, "Press any key to continue. ");
     } else {
-      const SaveOutcome outcome =
-          writer.open_new(name) ? write_range(e.buffer, writer, start, end) : SaveOutcome::notCreated;
-      report(con, 13, outcome);
+      report(con, 13, save_image(e.buffer, name, start, end, SaveMode::createNew));
       place(con, 16, 43, "Press any key to continue.  ");
     }
     con.get_key();
