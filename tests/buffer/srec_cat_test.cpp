@@ -3,24 +3,14 @@
 // warning and with the same bytes.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 
 #include "buffer/image_file.h"
 #include "buffer_rig.h"
+#include "support/run_command.h"
 
 namespace {
-
-// Runs a shell command; its status, and its output and errors together in output.
-int run(const std::string& command, std::string& output) {
-  output.clear();
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char chunk[4096];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, n);
-  return pclose(pipe);
-}
 
 std::string random_bytes(size_t n, unsigned seed) {
   std::mt19937 random(seed);
@@ -58,13 +48,13 @@ TEST(SrecCat, ItsFilesLoadToTheBytesItSays) {
     rig.fill(0x00);
     rig.dir.write("data.bin", random_bytes(c.bytes, seed++));
     std::string output;
-    ASSERT_EQ(run("cd " + rig.dir.path() + " && srec_cat data.bin -binary -offset " + std::to_string(c.offset) +
+    ASSERT_EQ(run_command("cd " + rig.dir.path() + " && srec_cat data.bin -binary -offset " + std::to_string(c.offset) +
                       " -o " + c.name + " " + c.options,
                   output),
               0)
         << output;
     // What srec_cat says the file holds, as a binary image from address 0.
-    ASSERT_EQ(run("cd " + rig.dir.path() + " && srec_cat " + c.name + " " +
+    ASSERT_EQ(run_command("cd " + rig.dir.path() + " && srec_cat " + c.name + " " +
                       (image_format_for(c.name) == ImageFormat::intelHex ? "-intel" : "-motorola") +
                       " -o said.bin -binary",
                   output),
@@ -107,13 +97,13 @@ TEST(SrecCat, SavedFilesReadWithoutWarningAndEqualTheBuffer) {
     rig.dir.write("range.bin", bytes.substr(c.start, c.end - c.start + 1));
 
     std::string output;
-    EXPECT_EQ(run("cd " + rig.dir.path() + " && srec_cmp " + c.name + " " + c.srecFormat + " range.bin -binary -offset " +
+    EXPECT_EQ(run_command("cd " + rig.dir.path() + " && srec_cmp " + c.name + " " + c.srecFormat + " range.bin -binary -offset " +
                       std::to_string(c.start),
                   output),
               0)
         << output;
     EXPECT_EQ(output, "");
-    EXPECT_EQ(run("cd " + rig.dir.path() + " && srec_cat " + c.name + " " + c.srecFormat + " -o /dev/null", output), 0);
+    EXPECT_EQ(run_command("cd " + rig.dir.path() + " && srec_cat " + c.name + " " + c.srecFormat + " -o /dev/null", output), 0);
     EXPECT_EQ(output, "");
   }
 }
