@@ -12,7 +12,7 @@
 #include "buffer/intel_hex.h"
 #include "buffer/s_record.h"
 #include "platform/image_writer.h"
-#include "shell/memory_buffer.h"
+#include "buffer/memory_buffer.h"
 
 namespace {
 constexpr uint32_t recordBytes = 128;  // the transfer record of a plain binary image

@@ -1,6 +1,6 @@
 #include "buffer/image_text.h"
 
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "buffer/image_lines.h"
 
 #include <algorithm>

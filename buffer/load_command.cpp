@@ -3,7 +3,6 @@
 #include "buffer/image_file.h"
 #include "buffer/image_messages.h"
 #include "buffer/load_save.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -13,15 +12,15 @@ void place(Console& con, int row, int col, const char* text) {
 }
 }  // namespace
 
-void load_buffer_command(Eprog& e) {
-  Console& con = e.console;
+void load_buffer_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
   con.open_short_panel("  LOAD :");
   for (;;) {
     char name[imageNameSize];
     uint32_t start = 0;
-    if (ask_load_target(e, name, start) != 0) break;
+    if (ask_load_target(ctx, name, start) != 0) break;
     place(con, 10, 41, "Loading now...");
-    const ImageLoad load = load_image(e.buffer, name, start);
+    const ImageLoad load = load_image(ctx.buffer, name, start);
     if (load.ok()) {
       place(con, 11, 41, "Ok !");
       con.put_char(bel);

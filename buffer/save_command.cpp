@@ -4,7 +4,6 @@
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
 #include "buffer/image_file.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -37,24 +36,24 @@ void report(Console& con, int row, SaveOutcome outcome) {
 }
 }  // namespace
 
-void save_buffer_command(Eprog& e) {
-  Console& con = e.console;
+void save_buffer_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
   con.open_short_panel("  SAVE :");
   for (;;) {
     char name[imageNameSize];
     uint32_t start = 0;
     uint32_t end = 0;
-    if (ask_save_range(e, name, start, end) != 0) break;
+    if (ask_save_range(ctx, name, start, end) != 0) break;
     place(con, 12, 41, "Saving now...");
     if (file_exists(name)) {
       place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
       const int key = con.read_menu_key();
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
-      report(con, 15, save_image(e.buffer, name, start, end, SaveMode::replace));
+      report(con, 15, save_image(ctx.buffer, name, start, end, SaveMode::replace));
       place(con, 16, 43, "Press any key to continue. ");
     } else {
-      report(con, 13, save_image(e.buffer, name, start, end, SaveMode::createNew));
+      report(con, 13, save_image(ctx.buffer, name, start, end, SaveMode::createNew));
       place(con, 16, 43, "Press any key to continue.  ");
     }
     con.get_key();

@@ -7,12 +7,13 @@
 
 #include "catalogue/selection.h"
 #include "platform/port_io.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 
 struct EprogExit {
   int status = 0;
   std::string message;
+  bool screenStays = false;  // a normal end: the last screen stays in the terminal
 };
 
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,

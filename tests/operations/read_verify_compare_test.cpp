@@ -33,7 +33,7 @@ TEST(VerifyCommand, ErrorAddressIsTheChipAddressInEveryLane) {
       f.set_gang(3);
       for (uint32_t i = 0; i < c.bufferBytes; ++i) f.byte(i) = static_cast<uint8_t>(i * 13 + (i >> 8));
       f.e.range = c.range;
-      const ChipRun run(f.e, modes[m]);
+      const ChipRun run(f.ops(), modes[m]);
       for (int s = 0; s < 3; ++s) {
         SimChip& chip = f.put_chip(s);
         for (uint32_t a = c.range.chipStart; a <= c.range.chipEnd; ++a) chip.cells()[a] = f.byte(buffer_index(run, a));
@@ -48,7 +48,7 @@ TEST(VerifyCommand, ErrorAddressIsTheChipAddressInEveryLane) {
         EXPECT_EQ(f.terminal.beeps(), 2);  // the failed line's and the run's
       });
       f.terminal.esc();
-      verify_command(f.e);
+      verify_command(f.ops());
     }
   }
 }
@@ -74,7 +74,7 @@ TEST(BlankCheckCommand, FirstByteThatIsNotErased) {
       EXPECT_EQ(f.text_at(15, 41), c.line);
     });
     f.terminal.esc();
-    blank_check_command(f.e);
+    blank_check_command(f.ops());
   }
 }
 
@@ -82,7 +82,7 @@ TEST(VerifyPass, ProgressFieldEvery256Addresses) {
   SimFixture f;
   f.choose_type("Intel", "(P)2764");
   f.e.range = OperationRange{0x10, 0x1fff, 0x10};
-  ChipRun run(f.e);
+  ChipRun run(f.ops());
   uint32_t errorAddress = 0;
   EXPECT_EQ(verify_pass(run, errorAddress), 0);
   // The last write: 10h + 1Fh times 256.
@@ -103,7 +103,7 @@ TEST(ReadCommand, DemonstrationModeStoresErasedBytesWithoutReadingTheChip) {
     EXPECT_EQ(f.text_at(9, 44, 76), "BUFFER   CHECK  SUM: FF00");
   });
   f.terminal.esc();
-  read_command(f.e);
+  read_command(f.ops());
   for (uint32_t i = 0; i < 0x10000; ++i) ASSERT_EQ(f.byte(i), i >= 0x100 && i < 0x200 ? 0xff : 0x00) << i;
 }
 
@@ -118,7 +118,7 @@ TEST(ReadCommand, RangePastTheBufferEndLeavesItsBeginning) {
     EXPECT_EQ(f.text_at(13, 41), " Ok !");
   });
   f.terminal.esc();
-  read_command(f.e);
+  read_command(f.ops());
   for (uint32_t i = 0; i < 0x8000; ++i) ASSERT_EQ(f.byte(i), 0xa5) << i;
   for (uint32_t a = 0; a < 0x8000; ++a) ASSERT_EQ(f.byte(0x8000 + a), chip.cells()[a]) << a;
   EXPECT_FALSE(f.e.flags.checksumStale);
@@ -132,7 +132,7 @@ TEST(ReadPass, EvenAndOddLanesLeaveTheOtherLane) {
     SimChip& chip = f.put_chip(0);
     for (uint32_t a = 0; a < 0x800; ++a) chip.cells()[a] = static_cast<uint8_t>(a * 3);
     std::fill(f.storage.begin(), f.storage.end(), 0xee);
-    ChipRun run(f.e, mode);
+    ChipRun run(f.ops(), mode);
     f.driver.chip_select_socket(0);
     read_pass(run);
     const uint32_t lane = mode == InterleaveMode::odd ? 1 : 0;
@@ -165,7 +165,7 @@ TEST(CompareCommand, EqualRangeSaysOkWithoutClearingTheScreen) {
     EXPECT_EQ(f.terminal.beeps(), 1);
   });
   f.terminal.esc();
-  compare_command(f.e);
+  compare_command(f.ops());
   EXPECT_FALSE(f.e.flags.redrawMenu);
 }
 
@@ -184,7 +184,7 @@ TEST(CompareCommand, OneDifferenceListed) {
     EXPECT_EQ(f.terminal.beeps(), 2);
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
   EXPECT_TRUE(f.e.flags.redrawMenu);
   EXPECT_EQ(f.terminal.pending(), 0u);
 }
@@ -220,7 +220,7 @@ TEST(CompareCommand, FourEntriesALineBelow10000hThreeFromThere) {
       for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(f.text_at(3 + int(i), 0, 79), c.lines[i]) << i;
     });
     f.terminal.key(' ');
-    compare_command(f.e);
+    compare_command(f.ops());
   }
 }
 
@@ -235,7 +235,7 @@ TEST(CompareCommand, EvenLaneShowsTheDoubledIndex) {
     EXPECT_EQ(f.text_at(4, 0, 79), "");
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
 }
 
 TEST(CompareCommand, EscTypedDuringTheListingStopsItAfterTheNextEntry) {
@@ -249,7 +249,7 @@ TEST(CompareCommand, EscTypedDuringTheListingStopsItAfterTheNextEntry) {
       EXPECT_EQ(f.text_at(5, 0, 79), "Press any key to back to main menu");
     });
     f.terminal.key(' ');
-    compare_command(f.e);
+    compare_command(f.ops());
     EXPECT_EQ(f.terminal.pending(), 0u);
   }
 }
