@@ -1,9 +1,6 @@
 #include "buffer/image_file.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,8 +8,8 @@
 #include "buffer/image_lines.h"
 #include "buffer/intel_hex.h"
 #include "buffer/s_record.h"
-#include "platform/image_writer.h"
 #include "buffer/memory_buffer.h"
+#include "platform/image_writer.h"
 
 namespace {
 constexpr uint32_t recordBytes = 128;  // the transfer record of a plain binary image
@@ -66,36 +63,22 @@ bool write_binary(MemoryBuffer& buffer, ImageWriter& writer, uint32_t start, uin
 }
 }  // namespace
 
-ImageLoad load_image(MemoryBuffer& buffer, const char* name, uint32_t start) {
+ImageLoad read_image(MemoryBuffer& buffer, std::FILE* file, ImageFormat format, uint32_t start) {
   ImageLoad load;
-  load.format = image_format_for(name);
-  FILE* file = std::fopen(name, "rb");
-  if (!file) return load;
-  // A folder opens on Linux, and every read of it then fails: that is no image to load.
-  struct stat info {};
-  if (fstat(fileno(file), &info) == 0 && !S_ISDIR(info.st_mode)) {
-    if (load.format == ImageFormat::binary) {
-      load.opened = load_binary(buffer, file, start, load.read);
-    } else {
-      load.opened = true;
-      load.read = load_text(buffer, file, load.format, start);
-    }
+  load.format = format;
+  if (format == ImageFormat::binary) {
+    load.opened = load_binary(buffer, file, start, load.read);
+  } else {
+    load.opened = true;
+    load.read = load_text(buffer, file, format, start);
   }
-  std::fclose(file);
   return load;
 }
 
-SaveOutcome save_image(MemoryBuffer& buffer, const char* name, uint32_t start, uint32_t end, SaveMode mode) {
-  ImageWriter writer;
-  if (!(mode == SaveMode::replace ? writer.open_replace(name) : writer.open_new(name))) return SaveOutcome::notCreated;
-  const ImageFormat format = image_format_for(name);
-  if (format == ImageFormat::binary) {
-    write_binary(buffer, writer, start, end);
-  } else {
-    const std::vector<uint8_t> image = copy_of(buffer);
-    const std::string text =
-        format == ImageFormat::intelHex ? intel_hex_text(image, start, end) : s_record_text(image, start, end);
-    writer.write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-  }
-  return writer.finish() ? SaveOutcome::saved : SaveOutcome::writeFailed;
+bool write_image(MemoryBuffer& buffer, ImageWriter& writer, ImageFormat format, uint32_t start, uint32_t end) {
+  if (format == ImageFormat::binary) return write_binary(buffer, writer, start, end);
+  const std::vector<uint8_t> image = copy_of(buffer);
+  const std::string text =
+      format == ImageFormat::intelHex ? intel_hex_text(image, start, end) : s_record_text(image, start, end);
+  return writer.write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

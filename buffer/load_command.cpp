@@ -1,6 +1,9 @@
 // LOAD OBJ FILE TO MEMORY BUFFER.
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "buffer/buffer_commands.h"
-#include "buffer/image_file.h"
 #include "buffer/image_messages.h"
 #include "buffer/load_save.h"
 #include "platform/key_codes.h"
@@ -12,6 +15,20 @@ void place(Console& con, int row, int col, const char* text) {
 }
 }  // namespace
 
+ImageLoad load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start) {
+  FILE* file = std::fopen(name, "rb");
+  if (!file) return {};
+  // A folder opens on Linux, and every read of it then fails: that is no image to load.
+  struct stat info {};
+  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(file);
+    return {};
+  }
+  const ImageLoad load = read_image(buffer, file, image_format_for(name), start);
+  std::fclose(file);
+  return load;
+}
+
 void load_buffer_command(const BufferContext& ctx) {
   Console& con = ctx.console;
   con.open_short_panel("  LOAD :");
@@ -20,7 +37,7 @@ void load_buffer_command(const BufferContext& ctx) {
     uint32_t start = 0;
     if (ask_load_target(ctx, name, start) != 0) break;
     place(con, 10, 41, "Loading now...");
-    const ImageLoad load = load_image(ctx.buffer, name, start);
+    const ImageLoad load = load_image_file(ctx.buffer, name, start);
     if (load.ok()) {
       place(con, 11, 41, "Ok !");
       con.put_char(bel);

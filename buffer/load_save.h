@@ -1,8 +1,11 @@
 #pragma once
-// The prompts of LOAD and SAVE. The files themselves are moved by image_file.h.
+// LOAD and SAVE: chip images as plain byte files, or as Intel HEX or S-records when the name's
+// extension says so (image_file.h moves the bytes).
 #include <cstdint>
 
 #include "buffer/buffer_context.h"
+#include "buffer/image_file.h"
+struct MemoryBuffer;
 
 inline constexpr int imageNameSize = 20;  // at most 19 typed characters
 
@@ -11,3 +14,7 @@ uint16_t ask_load_target(const BufferContext& ctx, char (&name)[imageNameSize], 
 // The SAVE prompts: file name, starting address and end address (not below the start). 0 when
 // all are accepted, 1 on ESC.
 uint16_t ask_save_range(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start, uint32_t& end);
+
+// Reads the file into the buffer from start on, in the format its name promises. Not opened(),
+// with the buffer untouched, when the name does not open as a readable file.
+ImageLoad load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start);

@@ -3,13 +3,21 @@
 
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
-#include "buffer/image_file.h"
+#include "platform/image_writer.h"
 #include "platform/key_codes.h"
 
 namespace {
 void place(Console& con, int row, int col, const char* text) {
   con.set_cursor(row, col);
   con.put_text(text);
+}
+
+enum class SaveOutcome { saved, notCreated, writeFailed };
+
+// The range in the format the name's extension promises.
+SaveOutcome write_range(MemoryBuffer& buffer, ImageWriter& writer, const char* name, uint32_t start, uint32_t end) {
+  write_image(buffer, writer, image_format_for(name), start, end);
+  return writer.finish() ? SaveOutcome::saved : SaveOutcome::writeFailed;
 }
 
 bool file_exists(const char* name) {
@@ -45,15 +53,20 @@ void save_buffer_command(const BufferContext& ctx) {
     uint32_t end = 0;
     if (ask_save_range(ctx, name, start, end) != 0) break;
     place(con, 12, 41, "Saving now...");
+    ImageWriter writer;
     if (file_exists(name)) {
       place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
       const int key = con.read_menu_key();
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
-      report(con, 15, save_image(ctx.buffer, name, start, end, SaveMode::replace));
+      const SaveOutcome outcome =
+          writer.open_replace(name) ? write_range(ctx.buffer, writer, name, start, end) : SaveOutcome::notCreated;
+      report(con, 15, outcome);
       place(con, 16, 43, "Press any key to continue. ");
     } else {
-      report(con, 13, save_image(ctx.buffer, name, start, end, SaveMode::createNew));
+      const SaveOutcome outcome =
+          writer.open_new(name) ? write_range(ctx.buffer, writer, name, start, end) : SaveOutcome::notCreated;
+      report(con, 13, outcome);
       place(con, 16, 43, "Press any key to continue.  ");
     }
     con.get_key();

@@ -6,8 +6,9 @@
 #include <random>
 #include <string>
 
-#include "buffer/image_file.h"
+#include "buffer/load_save.h"
 #include "buffer_rig.h"
+#include "platform/image_writer.h"
 #include "support/run_command.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST(SrecCat, ItsFilesLoadToTheBytesItSays) {
     const std::string said = rig.dir.read("said.bin");
     ASSERT_EQ(said.size(), c.offset + c.bytes);
 
-    const ImageLoad load = load_image(rig.e.buffer, c.name, c.start);
+    const ImageLoad load = load_image_file(rig.buffer, c.name, c.start);
     ASSERT_TRUE(load.ok()) << int(load.read.error) << " line " << load.read.line;
     EXPECT_EQ(load.read.lowest, c.start + c.offset);
     EXPECT_EQ(load.read.highest, c.start + c.offset + c.bytes - 1);
@@ -93,7 +94,10 @@ TEST(SrecCat, SavedFilesReadWithoutWarningAndEqualTheBuffer) {
     BufferRig rig(c.sizeIndex);
     const std::string bytes = random_bytes(rig.e.buffer.sizeBytes, c.start + c.end);
     for (uint32_t a = 0; a < rig.e.buffer.sizeBytes; ++a) rig.e.buffer.buffer_at(a) = uint8_t(bytes[a]);
-    ASSERT_EQ(save_image(rig.e.buffer, c.name, c.start, c.end, SaveMode::createNew), SaveOutcome::saved);
+    ImageWriter writer;
+    ASSERT_TRUE(writer.open_new(c.name));
+    ASSERT_TRUE(write_image(rig.buffer, writer, image_format_for(c.name), c.start, c.end));
+    ASSERT_TRUE(writer.finish());
     rig.dir.write("range.bin", bytes.substr(c.start, c.end - c.start + 1));
 
     std::string output;
