@@ -74,13 +74,16 @@ ImageReadResult read_record_lines(ImageLines& lines, std::span<uint8_t> image, u
   };
   for (;;) {
     std::string_view line;
-    const ImageLines::Got got = lines.next(line);
+    ImageLines::Got got = lines.next(line);
     result.line = lines.number();
+    // DOS editors and tools close a text file with Ctrl-Z; nothing after it belongs to the file.
+    const bool dosEnd = got == ImageLines::Got::line && !line.empty() && line[0] == '\x1a';
+    if (dosEnd) got = ImageLines::Got::end;
     switch (got) {
       case ImageLines::Got::line:
         break;
       case ImageLines::Got::end:
-        result.line = lines.number() + 1;
+        if (!dosEnd) result.line = lines.number() + 1;
         if (first) return fail(ImageError::notThisFormat);
         if (endRequired && !ended) return fail(ImageError::noEndRecord);
         stage.commit(image);

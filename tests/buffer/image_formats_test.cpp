@@ -153,6 +153,10 @@ TEST(ImageReaders, BytesLandAtStartPlusTheirFileAddressAndNothingElseChanges) {
        "S1070010112233443E\nS604000001FA\nS70500000000FA\n", 0x10000, 0x8000, {{0x8010, {0x11, 0x22, 0x33, 0x44}}}},
       {"S-records: neither count nor end record", ImageFormat::motorola, "S20501FFFE8874", 0x20000, 0,
        {{0x1fffe, {0x88}}}},
+      {"HEX: a DOS Ctrl-Z after the end record, and what follows it, ignored", ImageFormat::intelHex,
+       ":0100000011EE\r\n:00000001FF\r\n\x1a:0100010022DC\r\n", 0x10000, 0, {{0, {0x11}}}},
+      {"S-records: Ctrl-Z ends the file", ImageFormat::motorola, "S104000011EA\r\n\x1a\x1a", 0x10000, 0,
+       {{0, {0x11}}}},
   };
   for (const GoodFile& c : cases) {
     SCOPED_TRACE(c.label);

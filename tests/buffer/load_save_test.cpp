@@ -268,6 +268,7 @@ TEST(LoadTextImage, ABadFileNamesItsLineAndLeavesTheBufferAsItWas) {
       {"empty.hex", "", "0", "LINE 1: NOT AN INTEL HEX FILE !"},
       {"text.s19", "\n:040010001122334442\n", "0", "LINE 2: NOT AN S-RECORD FILE !"},
       {"noend.hex", good + good, "0", "LINE 3: END RECORD MISSING !"},
+      {"dosend.hex", good + "\x1a:00000001FF\n", "0", "LINE 2: END RECORD MISSING !"},
       {"after.hex", good + ":00000001FF\n" + good, "0", "LINE 3: RECORD AFTER END RECORD !"},
       {"after.s19", "S1070010112233443E\nS9030000FC\nS1070010112233443E\n", "0", "LINE 3: RECORD AFTER END RECORD !"},
       {"long.hex", good + ":" + std::string(2000, '0') + "\n", "0", "LINE 2: RECORD TOO LONG !"},
