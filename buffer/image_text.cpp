@@ -29,17 +29,25 @@ ImageFormat image_format_for(std::string_view name) {
 }
 
 ImageStage::ImageStage(std::span<const uint8_t> image, uint32_t start)
-    : bytes_(image.begin(), image.end()), start_(start) {}
+    : bytes_(image.begin(), image.end()), given_(image.size()), start_(start) {}
 
 bool ImageStage::store(uint64_t fileAddress, uint8_t value, ImageReadResult& result) {
   const uint64_t address = start_ + fileAddress;
   if (address >= bytes_.size()) {
     result.error = ImageError::beyondBuffer;
-    result.beyond = address;
+    result.address = address;
     return false;
   }
-  bytes_[size_t(address)] = value;
   const uint32_t a = uint32_t(address);
+  // Two sections linked over each other: which value the chip should get is not for the loader
+  // to guess.
+  if (given_[a] && bytes_[a] != value) {
+    result.error = ImageError::twoValues;
+    result.address = a;
+    return false;
+  }
+  given_[a] = true;
+  bytes_[a] = value;
   if (!result.filled || a < result.lowest) result.lowest = a;
   if (!result.filled || a > result.highest) result.highest = a;
   result.filled = true;

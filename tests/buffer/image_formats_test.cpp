@@ -137,8 +137,8 @@ TEST(ImageReaders, BytesLandAtStartPlusTheirFileAddressAndNothingElseChanges) {
       {"HEX: CR LF, lower case, blank lines, start address records", ImageFormat::intelHex,
        ":040010001122334442\r\n\r\n:02002000aabb79\r\n:0400000300001234B3\r\n:04000005000000FFF8\r\n:00000001FF\r\n",
        0x10000, 0, {{0x10, {0x11, 0x22, 0x33, 0x44}}, {0x20, {0xaa, 0xbb}}}},
-      {"HEX: the typed start is added", ImageFormat::intelHex, ":040010001122334442\n:00000001FF\n", 0x10000, 0x100,
-       {{0x110, {0x11, 0x22, 0x33, 0x44}}}},
+      {"HEX: the typed start is added; a byte given again with its value", ImageFormat::intelHex,
+       ":040010001122334442\n:0100120033BA\n:00000001FF\n", 0x10000, 0x100, {{0x110, {0x11, 0x22, 0x33, 0x44}}}},
       {"HEX: a segment's offsets wrap within it", ImageFormat::intelHex,
        ":020000021000EC\n:04FFFE0001020304F5\n:00000001FF\n", 0x20000, 0, {{0x1fffe, {1, 2}}, {0x10000, {3, 4}}}},
       {"HEX: a linear address runs on past its window", ImageFormat::intelHex,
@@ -197,11 +197,11 @@ TEST(ImageReaders, ABeyondTheBufferByteNamesItsAddressAndChangesNothing) {
   ImageReadResult r = read_text(ImageFormat::intelHex, ":040010001122334442\n:04FFFE0001020304F5\n:00000001FF\n", image, 0);
   EXPECT_EQ(r.error, ImageError::beyondBuffer);
   EXPECT_EQ(r.line, 2u);
-  EXPECT_EQ(r.beyond, 0x10000u);
+  EXPECT_EQ(r.address, 0x10000u);
   // An S3 address near 4 GiB plus a typed start does not wrap round into the buffer.
   r = read_text(ImageFormat::motorola, "S309FFFFFFFF01020304F0\n", image, 0x10);
   EXPECT_EQ(r.error, ImageError::beyondBuffer);
-  EXPECT_EQ(r.beyond, 0x10000000full);
+  EXPECT_EQ(r.address, 0x10000000full);
   EXPECT_EQ(image, std::vector<uint8_t>(0x10000, before));
 }
 

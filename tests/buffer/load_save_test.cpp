@@ -263,6 +263,7 @@ TEST(LoadTextImage, ABadFileNamesItsLineAndLeavesTheBufferAsItWas) {
       {"cut.s19", "S1070010112233", "0", "LINE 1: RECORD CUT SHORT !"},
       {"count.s19", "S0030000FC\nS1070010112233443E\nS5030002FA\nS9030000FC\n", "0", "LINE 3: WRONG RECORD COUNT !"},
       {"past.hex", good + ":04FFFE0001020304F5\n:00000001FF\n", "0", "LINE 2: 10000 BEYOND BUFFER !"},
+      {"twice.hex", good + ":0100120099" "54\n:00000001FF\n", "0", "LINE 2: 00012 GIVEN TWO VALUES !"},
       {"past.s19", "S113FFF0000102030405060708090A0B0C0D0E0F85\n", "8", "LINE 1: 10000 BEYOND BUFFER !"},
       {"bin.hex", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "0", "LINE 1: NOT AN INTEL HEX FILE !"},
       {"empty.hex", "", "0", "LINE 1: NOT AN INTEL HEX FILE !"},
