@@ -33,9 +33,10 @@ for t in "${targets[@]}"; do
   # New inputs go to the working corpus in the build folder; the committed seeds are only read.
   # A single input that runs for 30 s is a hang.
   # The sockets.conf reader must stay within a few MiB whatever the file holds: no allocation of
-  # its own may reach 16 MiB (the 1 MiB file, its copy and the chips' cells stay far below).
+  # its own may reach 16 MiB (the 1 MiB file, its copy and the chips' cells stay far below). Nor
+  # may the image text readers, which hold one line and a copy of the 128 KiB buffer.
   extra=()
-  if [ "$t" = sim_config ]; then extra=(-malloc_limit_mb=16); fi
+  case "$t" in sim_config | intel_hex | s_record) extra=(-malloc_limit_mb=16) ;; esac
   budget=$seconds
   case "$t" in edit_line | key_decoder | intel_hex | s_record) budget=$(((seconds + 1) / 2)) ;; esac
   echo "== fuzz_$t for ${budget} s"
