@@ -76,17 +76,26 @@ ImageReadResult read_record_lines(ImageLines& lines, std::span<uint8_t> image, u
   ImageStage stage(image, start);
   bool first = true;
   bool ended = false;
+  bool dosEnd = false;
   auto fail = [&result](ImageError e) {
     result.error = e;
     return result;
   };
   for (;;) {
     std::string_view line;
-    ImageLines::Got got = lines.next(line);
-    result.line = lines.number();
-    // DOS editors and tools close a text file with Ctrl-Z; nothing after it belongs to the file.
-    const bool dosEnd = got == ImageLines::Got::line && !line.empty() && line[0] == '\x1a';
-    if (dosEnd) got = ImageLines::Got::end;
+    ImageLines::Got got = ImageLines::Got::end;
+    if (!dosEnd) {
+      got = lines.next(line);
+      result.line = lines.number();
+    }
+    // DOS editors and tools close a text file with Ctrl-Z, on a line of its own or right after the
+    // last record; nothing after it belongs to the file.
+    if (const size_t z = got == ImageLines::Got::line ? line.find('\x1a') : line.npos; z != line.npos) {
+      dosEnd = true;
+      line = line.substr(0, z);
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      if (line.empty()) got = ImageLines::Got::end;
+    }
     switch (got) {
       case ImageLines::Got::line:
         break;

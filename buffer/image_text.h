@@ -72,7 +72,7 @@ enum class RecordStep { more, ended, failed };
 // The loop both readers share: every line that is not blank goes through
 // record(line, first, stage, result). The image changes only when the whole file was good. A
 // file without one record (an empty one too) is not of the format; with endRequired, a file must
-// close with its end record. A line that begins with Ctrl-Z (1Ah) ends the file.
+// close with its end record. A Ctrl-Z (1Ah) ends the file; the record before it on its line counts.
 ImageReadResult read_record_lines(ImageLines& lines, std::span<uint8_t> image, uint32_t start, bool endRequired,
                                   const std::function<RecordStep(std::string_view, bool, ImageStage&, ImageReadResult&)>& record);
 

@@ -157,6 +157,10 @@ TEST(ImageReaders, BytesLandAtStartPlusTheirFileAddressAndNothingElseChanges) {
        ":0100000011EE\r\n:00000001FF\r\n\x1a:0100010022DC\r\n", 0x10000, 0, {{0, {0x11}}}},
       {"S-records: Ctrl-Z ends the file", ImageFormat::motorola, "S104000011EA\r\n\x1a\x1a", 0x10000, 0,
        {{0, {0x11}}}},
+      {"HEX: Ctrl-Z right after the end record, with no line end", ImageFormat::intelHex,
+       ":0100000011EE\r\n:00000001FF\x1a:0100010022DC", 0x10000, 0, {{0, {0x11}}}},
+      {"S-records: Ctrl-Z right after the last data record", ImageFormat::motorola, "S104000011EA \x1a\r\nS104000122D8",
+       0x10000, 0, {{0, {0x11}}}},
   };
   for (const GoodFile& c : cases) {
     SCOPED_TRACE(c.label);
