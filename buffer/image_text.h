@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two text image formats share: Intel HEX and Motorola S-records carry their own
 // addresses and checksums, line by line, where a plain binary image is only bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Intel HEX and S-record readers and writers, and the bounded line source under them.
 #include <gtest/gtest.h>
 
