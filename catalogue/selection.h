@@ -7,21 +7,23 @@
 #include <cstring>
 #include <optional>
 
+#include "catalogue/device_codes.h"
+
 inline constexpr int selectionTextSize = 20;
 
 struct Selection {
   uint16_t manufacturer = 0;
   char manufacturerText[selectionTextSize] = " ";
   char type[selectionTextSize] = " ";
-  uint16_t family = 0;
+  uint16_t family = index_of(Family::f2716);
   char familyText[selectionTextSize] = " ";
-  uint16_t vpp = 1;
+  uint16_t vpp = index_of(Vpp::v21_0);
   char vppText[selectionTextSize] = " ";
   uint16_t gang = 0;
   char gangText[selectionTextSize] = "1";
-  uint16_t algorithm = 2;
+  uint16_t algorithm = index_of(Algorithm::normal5ms);
   char algorithmText[selectionTextSize] = " ";
-  uint16_t vcc = 1;
+  uint16_t vcc = index_of(Vcc::v6_0);
   char vccText[selectionTextSize] = " ";
   uint16_t bufferSize = 0;
   char bufferSizeText[selectionTextSize] = "64K";
