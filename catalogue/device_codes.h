@@ -17,6 +17,9 @@ enum class Algorithm : uint16_t { normal50ms, normal10ms, normal5ms, intelligent
 
 enum class Vcc : uint16_t { v5_0, v6_0, v6_25 };
 
+// What every family reads in a cell that holds no charge: an erased EPROM, a cleared EEPROM.
+constexpr uint8_t erasedByte = 0xff;
+
 // The table index of a code.
 template <typename Code>
 constexpr uint16_t index_of(Code code) {

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint8_t erasedByte = 0xff;
 // A byte gets at most 26 main pulses: another one follows a mismatch while k is at most 24.
 constexpr int lastRetryCount = 24;
 constexpr uint16_t interactivePulseUnits = 10;

@@ -2,10 +2,9 @@
 // VERIFY and BLANK CHECK: each socket on its own, from power-up to the first bad byte.
 #include "operations/chip_passes.h"
 
-namespace {
+#include "catalogue/device_codes.h"
 
-// The erased state of every family, EEPROMs included.
-constexpr uint8_t erasedByte = 0xff;
+namespace {
 
 template <typename Expected>
 std::optional<uint32_t> read_compare_pass(ChipRun& run, Expected expected) {
