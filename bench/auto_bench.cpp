@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AUTO of a 27C010 (Intel "27010": family "271000", 128 KiB, quick-pulse) in eight sockets, run
 // through the menu's own AUTO command. Prints the wall time, the simulated time, and the
 // simulated time against the sum of the pulse widths the algorithm asked for (what the pulses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // AUTO in eight sockets, run through the menu's own AUTO command with scripted keys and the
 // screen drawn to the emulated console: blank check of every socket, the programming pass, the
@@ -13,6 +14,7 @@
 #include "console/console.h"
 #include "operations/chip_commands.h"
 #include "shell/eprog.h"
+#include "shell/main_menu.h"
 #include "sim/simulated_programmer.h"
 #include "support/scripted_terminal.h"
 
@@ -77,9 +79,8 @@ inline AutoRun run_auto(int manufacturer, const char* type, const DriverHolds& h
   if (!choose_bench_type(e, manufacturer, type)) return r;
   e.selection.gang = 7;
   set_selection_text(e.selection.gangText, gangTexts[7]);
-  const Selection& s = e.selection;
-  driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-  sim.set_selection(s);
+  e.chipPlacement = &sim;
+  hand_selection_to_driver(e);
   r.started = true;
 
   r.allOk = true;

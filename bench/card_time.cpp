@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Card time of AUTO in eight sockets at the default driver holds and at their floor, against the
 // sum of the program pulses' widths, for a 27C256, a 27C512 and a 27C010 with the quick-pulse
 // algorithm, beside the whole-chip programming time that the makers quote for one chip. The card

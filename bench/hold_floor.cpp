@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finds the floor of the driver's settle and supply holds: every catalogue combination of family,
 // Vpp and algorithm programs 256 addresses into eight sockets and reads them back on the
 // simulated card at the default holds, with the settle hold stepped up from 0 (the supply hold at
@@ -30,7 +31,7 @@ Outcome run_all(const DriverHolds& holds) {
 }
 
 void print_violations(const Combination& c, const TimingViolations& v) {
-  std::printf("    family %2u %-7s Vpp %-6s %-16s", c.family, familyNames[c.family], vppTexts[c.vpp], algorithmTexts[c.algorithm]);
+  std::printf("    family %2u %-7s Vpp %-6s %-16s", index_of(c.family), familyNames[index_of(c.family)], vppTexts[index_of(c.vpp)], algorithmTexts[index_of(c.algorithm)]);
   for (int k = 0; k < timingCheckCount; ++k)
     if (v.count[k]) std::printf(" %s %llu", timing_check_symbol(TimingCheck(k)), (unsigned long long)v.count[k]);
   std::printf("\n");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long run: eprog from start to quit, over and over in one process, on a fresh simulated
 // programmer each round: LOAD a 128 KiB image, AUTO of a 27C010 (Intel "27010", quick-pulse at
 // 12.75 V) in eight sockets, COMPARE, quit. Every round must show the same result lines, leave the
@@ -73,7 +74,7 @@ RoundResult one_round(const std::string& dir) {
   });
   terminal.esc().keys("CY").then([&](const TextScreen& s) { result.compareLine = panel_text(s, 13); });
   terminal.esc().keys("Q");
-  result.status = run_eprog(console, sim, settings, [&sim](const Selection& sel) { sim.set_selection(sel); }).status;
+  result.status = run_eprog(console, sim, settings, &sim).status;
   for (int s = 0; s < socketsInGang; ++s) {
     uint32_t sum = 0;
     if (const SimChip* chip = sim.chip(s))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the buffer commands (LOAD, SAVE, DISPLAY & EDIT, DIR, DEBUG) work on.
 #include <string>
@@ -9,5 +10,5 @@ struct BufferContext {
   Console& console;
   MemoryBuffer& buffer;
   bool& checksumStale;                 // set whenever a command changes buffer bytes
-  const std::string& debuggerCommand;  // the tool DEBUG MEMORY BUFFER starts
+  const std::string& debuggerCommand;  // the tool DEBUG MEMORY BUFFER starts; blank: hexedit
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The console routines both programs draw and read with. They keep the semantics of the PC's
 // video BIOS and DOS console calls that the screens were laid out for (direct console output,
@@ -22,6 +23,8 @@ class Console {
   // down in the same column, anything else is written and advances; row 24 scrolls up.
   void put_char(uint8_t ch);
   void put_text(const char* text);
+  // The cursor to row, col, then put_text.
+  void put_text_at(int row, int col, const char* text);
 
   // Formatted output to standard output: "\n" becomes CR LF and TAB goes to the next multiple of
   // eight columns. Reaches the same screen at once, in order with put_text.

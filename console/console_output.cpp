@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen output: the video BIOS services and the DOS character output paths.
 #include <chrono>
 #include <cstdarg>
@@ -83,6 +84,11 @@ void Console::put_char(uint8_t ch) {
 void Console::put_text(const char* text) {
   for (const char* p = text; *p; ++p) put_char(uint8_t(*p));
   present_if_due();
+}
+
+void Console::put_text_at(int row, int col, const char* text) {
+  set_cursor(row, col);
+  put_text(text);
 }
 
 // The console device expands TAB with blanks up to the next multiple of eight columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole of eprog on the simulated programmer, driven by any key sequence: start-up with a
 // 2716 chosen in "epp.dat" (short passes), the main menu and every command behind it, until the
 // keys run out (the scripted keyboard then ends the run as Ctrl-C would) or the user quits.
@@ -163,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.dir = simDir;
     SimulatedProgrammer sim(options);
     BudgetPorts ports(sim);
-    exit = run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+    exit = run_eprog(console, ports, settings, &sim);
     if (sim.vpp_mv() != 0 || sim.vcc_mv() != 0) std::abort();
   }
   clear_abort();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hex_text_to_long on any text: it must stop at the first byte that is no hex digit (the NUL at
 // the latest) or after 128 digits, and give the digit run's value modulo 2^32.
 #include <cstdint>
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   uint32_t value = 0xdeadbeef;
-  const uint16_t found = hex_text_to_long(text.get(), value);
-  if (found != (digits > 0 ? 1 : 0) || value != expected) std::abort();
+  const bool found = hex_text_to_long(text.get(), value);
+  if (found != (digits > 0) || value != expected) std::abort();
   return 0;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's socket setup file, sockets.conf, on any text: the reader keeps every value in
 // its range and reports at most one message a line, and at most a few lines in all, each of
 // bounded length. Memory stays bounded too: scripts/fuzz.sh runs this target with a small
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch_dir().write("sim/sockets.conf", text);
   SimulatedProgrammer sim(options);
   const int family = int(size % familyCount);
-  sim.insert_chips(family, 0, 0);
+  sim.insert_chips(Family(family), Vpp::v25_0, Algorithm::normal50ms);
   // Every address the file names reads through the chip's outputs, inside the part or not.
   for (int s = 0; s < socketCount; ++s) {
     const SimChip* chip = sim.chip(s);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming algorithm, without screen or buffer: every gang socket takes each pulse
 // together and is read back on its own. Per byte: pulses of one unit until every socket position
@@ -13,8 +14,8 @@
 
 // What the algorithm needs of the selected type.
 struct ProgrammingMethod {
-  uint16_t family = 0;
-  uint16_t algorithm = 0;
+  Family family = Family::f2716;
+  Algorithm algorithm = Algorithm::normal50ms;
 };
 
 // The bytes of one pass, in the order they are programmed.

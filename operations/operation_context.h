@@ -1,18 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the six chip operations work on: the console, the driver, the buffer, the selection they
 // read and the range they walk and may change.
 #include <cstdint>
 
 #include "adapter/adapter_driver.h"
-#include "buffer/memory_buffer.h"
 #include "catalogue/operation_range.h"
 #include "catalogue/selection.h"
 #include "console/console.h"
+#include "operations/buffer_bytes.h"
 
 struct OperationContext {
   Console& console;
   AdapterDriver& driver;
-  MemoryBuffer& buffer;
+  BufferBytes buffer;
   const Selection& selection;
   OperationRange& range;
   bool& checksumStale;       // the range box sums the buffer again when set

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the six chip operations share: the panel and its range box, the Ready prompt, the range
 // prompts, the chip-to-buffer address mapping, the progress field and the per-socket result lines.
@@ -19,8 +20,8 @@ struct ChipRun {
   OperationResult result{};
 };
 
-// A per-socket pass: 0 when the whole range was good, 1 when it stopped at errorAddress.
-using SocketPass = uint16_t (*)(ChipRun& run, uint32_t& errorAddress);
+// A per-socket pass: the chip address of the first bad byte, none when the whole range was good.
+using SocketPass = std::optional<uint32_t> (*)(ChipRun& run);
 
 // The buffer byte for a chip address of this run. An index that the lane doubling, or a chip far
 // larger than the buffer, puts at or past the buffer's end is taken modulo the buffer size, so it

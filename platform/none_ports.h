@@ -1,9 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // No card in the slot: every read returns FFh, as an ISA bus that nothing drives does, and writes
 // go nowhere. The identification therefore fails and the user reaches the error screen and the
 // demonstration mode.
 #include <cstdint>
-#include <memory>
 
 #include "platform/port_io.h"
 
@@ -24,5 +24,3 @@ class NonePorts : public PortIo {
  private:
   uint64_t now_ns_ = 0;
 };
-
-std::unique_ptr<PortIo> open_none_ports();

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Static checks of the program sources, each failing on any finding:
 #  0. the layers: a folder includes only its own headers and those of the folders below it;
 #  1. no command interpreter anywhere: nothing the user types (a DIR pattern, a file name, the
@@ -8,9 +9,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-lint"
-# The program's folders, lowest first.
-folders=(platform console catalogue adapter sim buffer operations shell setup)
+# The program's folders, lowest first; cli (the command-line front end) sits on top. A folder not
+# in the tree yet is left out.
+layers=(platform console catalogue adapter sim operations buffer shell setup cli)
 cd "$here"
+folders=()
+for d in "${layers[@]}"; do [ -d "$d" ] && folders+=("$d"); done
 
 sources=()
 while IFS= read -r f; do sources+=("$f"); done < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)

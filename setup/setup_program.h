@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup utility: one full-screen menu that records the adapter card's I/O address jumper
 // position and the PC's type and speed in "SETUP.DAT", which eprog reads at start.
@@ -5,13 +6,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/setup_record.h"
 
-// The 16-byte record of "SETUP.DAT": byte 0 the jumper digit "1"-"8", byte 1 the PC type and
-// speed digit "1"-"8", bytes 2-15 kept as they were read.
-constexpr int setupRecordSize = 16;
-struct SetupRecord {
-  uint8_t bytes[setupRecordSize] = {'1', '1'};
-};
 
 // The whole program on the console, with "SETUP.DAT" in dir: shows the screen, reads the file,
 // runs the menu until ESC, writes the file and returns the exit status (0). A ProgramAbort from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/eprog_run.h"
 
 #include <csignal>
@@ -53,12 +54,12 @@ EprogExit run_started(Eprog& e) {
 }  // namespace
 
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
-                    std::function<void(const Selection&)> selectionHook) {
+                    ChipPlacement* placement) {
   AdapterDriver driver(ports);
   driver.set_holds(settings.holds);
   Eprog e(console, driver);
   e.settings = settings;
-  e.selectionHook = std::move(selectionHook);
+  e.chipPlacement = placement;
 
   load_selection_file(e);
   std::string error;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The driver's settle and supply holds from the environment (EPROG_SETTLE_US, EPROG_SUPPLY_US):
 // whole microseconds, for the real card and the simulator alike. Unset or empty, a hold keeps its

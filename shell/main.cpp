@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog: the interactive programmer program. No arguments; the environment chooses the adapter
 // backend (EPROG_ADAPTER), a port trace (EPROG_TRACE), the buffer tool (EPROG_DEBUGGER) and the
 // driver's settle and supply holds (EPROG_SETTLE_US, EPROG_SUPPLY_US).
@@ -36,8 +37,8 @@ int main() {
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
   install_abort_signals();
 
-  const char* debugger = std::getenv("EPROG_DEBUGGER");
-  settings.debuggerCommand = debugger && *debugger ? debugger : "hexedit";
+  // Unset or blank: DEBUG starts its own default tool.
+  if (const char* debugger = std::getenv("EPROG_DEBUGGER")) settings.debuggerCommand = debugger;
 
   PortBackend backend;
   // The real card's ports are opened (and root given up) here, before anything else runs.
@@ -52,7 +53,7 @@ int main() {
   {
     NcursesTerminal terminal("eprog");
     Console console(terminal);
-    result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
+    result = run_eprog(console, *backend.ports, settings, backend.placement);
     if (result.screenStays)
       terminal.shutdown_leaving_screen(console.screen());
     else

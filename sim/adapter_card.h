@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system adapter card: two 8255 PPIs, the identification counter behind base+8, the Vpp and
 // Vcc supplies with their level decoders and routing switches, the over-current sense inputs and
@@ -58,7 +59,6 @@ class AdapterCard {
   void write(unsigned offset, uint8_t value);
 
   const CardLines& lines() const { return lines_; }
-  const Ppi8255& ppi(int n) const { return ppi_[n]; }
   bool data_bus_input() const { return ppi_[0].a_input(); }
 
   // A read of an output port returns its latch. dataBus is what the sockets put on the data bus,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip.h"
 
 #include <algorithm>
@@ -129,11 +130,11 @@ void SimChip::store(uint32_t address, uint8_t value) {
   dirty_ = true;
 }
 
-std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
-                                   ChipFaults faults, bool fastWrite) {
+std::unique_ptr<SimChip> make_chip(Family family, Vpp vpp, Algorithm algorithm, uint32_t serial, ChipFaults faults,
+                                   bool fastWrite) {
   const ChipDatasheet* sheet = datasheet_for_family(family);
   if (!sheet) return nullptr;
-  const ChipRatings ratings = ratings_for(*sheet, vppIndex, algorithm, fastWrite);
+  const ChipRatings ratings = ratings_for(*sheet, vpp, algorithm, fastWrite);
   if (sheet->modes == ModeTable::eepromWrite) return std::make_unique<EepromChip>(*sheet, ratings, serial, std::move(faults));
   return std::make_unique<EpromChip>(*sheet, ratings, serial, std::move(faults));
 }

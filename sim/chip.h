@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every simulated chip shares: it sits in a socket, looks at the levels on its pins and
 // drives its outputs; it never sees a register of the card. The cells, the faults a socket can
@@ -178,5 +179,5 @@ class SimChip {
 
 // A part of the family with the ratings of a catalogue type (its Vpp and algorithm, and for an
 // EEPROM whether it is a fast-write part), or nullptr for a family without a model.
-std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
+std::unique_ptr<SimChip> make_chip(Family family, Vpp vpp, Algorithm algorithm, uint32_t serial,
                                    ChipFaults faults = {}, bool fastWrite = false);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/chip_datasheets.h"
 
 #include <string_view>
@@ -114,12 +115,17 @@ const ChipTiming& timing_for(ModeTable modes) {
   return timing2716;
 }
 
-const ChipDatasheet* datasheet_for_family(uint16_t family) { return family < familyCount ? familySpecs[family] : nullptr; }
+const ChipDatasheet* datasheet_for_family(Family family) {
+  const uint16_t f = index_of(family);
+  return f < familyCount ? familySpecs[f] : nullptr;
+}
 
-ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm) {
+ChipRatings ratings_for(Vpp vpp, Algorithm rated) {
   ChipRatings r;
+  uint16_t vppIndex = index_of(vpp);
+  uint16_t algorithm = index_of(rated);
   if (vppIndex >= vppCount) vppIndex = vppCount - 1;
-  if (algorithm >= algorithmCount) algorithm = 0;
+  if (algorithm >= algorithmCount) algorithm = index_of(Algorithm::normal50ms);
   r.vpp_mv = ratedVpp_mv[vppIndex];
   r.vppMin_mv = uint16_t(r.vpp_mv - vppTolerance_mv[vppIndex]);
   r.vppMax_mv = uint16_t(r.vpp_mv + vppTolerance_mv[vppIndex]);
@@ -134,12 +140,12 @@ ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm) {
   // 40 % of it (a 5 ms pulse on a part made for 50 ms, 0.1 ms on a 1 ms part) leaves no charge.
   r.takes_ns = r.pulse_ns * 95 / 100;
   r.shortest_ns = r.pulse_ns * 40 / 100;
-  r.singlePulse = algorithm <= 2;
+  r.singlePulse = algorithm <= index_of(Algorithm::normal5ms);
   return r;
 }
 
-ChipRatings ratings_for(const ChipDatasheet& sheet, uint16_t vppIndex, uint16_t algorithm, bool fastWrite) {
-  ChipRatings r = ratings_for(vppIndex, algorithm);
+ChipRatings ratings_for(const ChipDatasheet& sheet, Vpp vpp, Algorithm algorithm, bool fastWrite) {
+  ChipRatings r = ratings_for(vpp, algorithm);
   // The 2716 modelled is the NMOS part (ST M2716).
   if (sheet.modes == ModeTable::cePgmHigh) r.logicDamage_mv = nmos2716LogicDamage_mv;
   if (!r.vpp_mv) r.vppDamage_mv = r.logicDamage_mv;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Datasheet facts of the parts that the catalogue's families select: package and pin-out, which
 // mode table the part follows, size. The ratings that differ between parts of one family (Vpp,
@@ -60,7 +61,7 @@ struct ChipDatasheet {
 
 // The part modelled for a family, or nullptr for the families that no catalogue type selects
 // (6 "27513", 10 "271024"): their sockets read as empty.
-const ChipDatasheet* datasheet_for_family(uint16_t family);
+const ChipDatasheet* datasheet_for_family(Family family);
 
 // What a part was made for, from its catalogue type.
 struct ChipRatings {
@@ -80,10 +81,10 @@ struct ChipRatings {
   bool singlePulse = false;
 };
 
-ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm);
+ChipRatings ratings_for(Vpp vpp, Algorithm algorithm);
 // The same for a part of the datasheet: its pins' absolute maximum and, for an EEPROM, its write
 // cycle (fastWrite: the "H" parts).
-ChipRatings ratings_for(const ChipDatasheet& sheet, uint16_t vppIndex, uint16_t algorithm, bool fastWrite);
+ChipRatings ratings_for(const ChipDatasheet& sheet, Vpp vpp, Algorithm algorithm, bool fastWrite);
 // The catalogue's EEPROM types that name the fast-write "H" part (2816AH, 28H64); "2817A(H)"
 // stands for either part and is modelled as the plain one, whose longer cycle the driver must
 // wait out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A UV-erasable EPROM (2716 to 27C010). It follows its datasheet's mode table (ModeTable): it
 // drives the data pins only in read and program-verify mode, and programs only in program mode:
@@ -30,10 +31,6 @@ class EpromChip : public SimChip {
 
   void pins_changed(const SocketPins& pins, uint64_t now_ns) override;
   PinDrive drive(const SocketPins& pins, uint64_t now_ns) override;
-
-  bool in_program_mode() const { return programming_; }
-  // Pulse time a cell has received so far.
-  uint64_t charge_ns(uint32_t address) const { return address < charge_us_.size() ? uint64_t(charge_us_[address]) * 1000 : 0; }
 
  private:
   void end_pulse(uint64_t now_ns);

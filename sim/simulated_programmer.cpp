@@ -1,6 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulated_programmer.h"
-
-#include <cstring>
 
 namespace {
 SimConfig load_config(const SimOptions& options, std::vector<std::string>& messages) {
@@ -22,20 +21,12 @@ SimulatedProgrammer::SimulatedProgrammer(const SimOptions& options)
 
 SimulatedProgrammer::~SimulatedProgrammer() = default;
 
-void SimulatedProgrammer::set_selection(const Selection& selection) {
-  if (!selection.typeSelected || selection.manufacturer >= manufacturerCount) return;
-  const TypeList& list = typeLists[selection.manufacturer];
-  for (uint16_t t = 0; t < list.count; ++t) {
-    const DeviceType& type = list.types[t];
-    if (std::strcmp(type.name, selection.type) == 0) {
-      insert_chips(type.family, type.vpp, type.algorithm, family_is_eeprom(type.family) && type_names_fast_write_part(type.name));
-      return;
-    }
-  }
+void SimulatedProgrammer::place_chips(const DeviceType& type) {
+  insert_chips(type.family, type.vpp, type.algorithm, family_is_eeprom(type.family) && type_names_fast_write_part(type.name));
 }
 
-void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm, bool fastWrite) {
-  bank_.fill(family, vppIndex, algorithm, fastWrite);
+void SimulatedProgrammer::insert_chips(Family family, Vpp vpp, Algorithm algorithm, bool fastWrite) {
+  bank_.fill(family, vpp, algorithm, fastWrite);
   chips_inserted();
 }
 

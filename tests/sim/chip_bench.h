@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chip on the bench, outside any card: the test sets the levels on the part's pins by their
 // datasheet names and asks what the part drives. The datasheet modes (read, program, write) are
@@ -13,8 +14,8 @@ class ChipBench {
   // Longer than every set-up, hold and access time of the datasheets.
   static constexpr uint64_t settle_ns = 5'000;
 
-  ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {}, bool fastWrite = false)
-      : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults), fastWrite)) {
+  ChipBench(Family family, Vpp vpp, Algorithm algorithm, ChipFaults faults = {}, bool fastWrite = false)
+      : chip(make_chip(family, vpp, algorithm, 0x1234 + index_of(family), std::move(faults), fastWrite)) {
     pins.times.view = &view_;
   }
   ChipBench(const ChipBench&) = delete;

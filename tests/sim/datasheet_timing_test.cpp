@@ -1,20 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The driver against the chips' datasheet times: every family programs and reads back at the
 // default holds and at the floor without missing one; below the floor the parts count what they
 // missed and show it.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "support/timing_walk.h"
 
 namespace {
-
-std::string describe(const Combination& c, const WalkOutcome& o) {
-  std::string s = std::string(familyNames[c.family]) + " Vpp " + vppTexts[c.vpp] + " " + algorithmTexts[c.algorithm] + ":";
-  for (int k = 0; k < timingCheckCount; ++k)
-    if (o.violations.count[k]) s += std::string(" ") + timing_check_symbol(TimingCheck(k)) + " " + std::to_string(o.violations.count[k]);
-  return s + ", " + std::to_string(o.wrongSockets) + " sockets wrong";
-}
 
 TEST(DatasheetTiming, EveryFamilyGetsItsTimesAtTheDefaultAndAtTheFloor) {
   for (const DriverHolds holds : {DriverHolds{}, DriverHolds{settleHoldFloor_ns, supplyHoldFloor_ns}})
@@ -34,10 +26,13 @@ TEST(DatasheetTiming, BelowTheFloorThePartsCountAndShowIt) {
     bool readsWrong;  // the miss costs the pulse (set-up) or moves it (address hold)
   };
   const Case cases[] = {
-      {{2, 1, 0}, TimingCheck::ceSetup, true},    // 2764, 21 V, 50 ms: CE falls just before PGM
-      {{9, 3, 5}, TimingCheck::ceSetup, true},    // 27C301 quick-pulse
-      {{0, 0, 0}, TimingCheck::addressHold, true}, // 2716: the next address right after the pulse
-      {{5, 3, 5}, TimingCheck::dataHold, false},  // 27512 quick-pulse: counted, the cell keeps its byte
+      // 2764, 21 V, 50 ms: CE falls just before PGM
+      {{Family::f2764, Vpp::v21_0, Algorithm::normal50ms}, TimingCheck::ceSetup, true},
+      {{Family::f27301, Vpp::v12_75, Algorithm::quickPulse}, TimingCheck::ceSetup, true},
+      // 2716: the next address right after the pulse
+      {{Family::f2716, Vpp::v25_0, Algorithm::normal50ms}, TimingCheck::addressHold, true},
+      // 27512 quick-pulse: counted, the cell keeps its byte
+      {{Family::f27512, Vpp::v12_75, Algorithm::quickPulse}, TimingCheck::dataHold, false},
   };
   for (const Case& k : cases) {
     const WalkOutcome o = walk_combination(k.combination, {0, supplyHold_ns}, 64);

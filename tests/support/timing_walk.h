@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One catalogue combination of family, Vpp and algorithm programmed into eight simulated sockets
 // through the product's programming pass and read back, at given driver holds: what the chips
 // counted of missed datasheet times, and how many sockets read back wrong. For the tests and the
 // benchmarks that look for the floor of the holds.
+#include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -13,7 +16,9 @@
 #include "support/driver_passes.h"
 
 struct Combination {
-  uint16_t family, vpp, algorithm;
+  Family family;
+  Vpp vpp;
+  Algorithm algorithm;
   bool fastWrite = false;  // a fast-write EEPROM type ("2816AH")
   bool operator<(const Combination& o) const {
     return std::tie(family, vpp, algorithm, fastWrite) < std::tie(o.family, o.vpp, o.algorithm, o.fastWrite);
@@ -22,7 +27,7 @@ struct Combination {
 
 // Families 7 and 12 run the 2716's routines, which never reach their parts' Vpp pin and strobe:
 // nothing there programs at any hold, so they say nothing about the holds.
-inline bool driver_cannot_program(uint16_t family) { return family == 7 || family == 12; }
+inline bool driver_cannot_program(Family family) { return family == Family::f27916 || family == Family::spare12; }
 
 // Every combination that a catalogue type selects and the driver can program, each once.
 inline std::vector<Combination> programmable_combinations() {
@@ -46,18 +51,18 @@ struct WalkOutcome {
 };
 
 // count addresses spread over the chip, each with a value other than FFh; the supplies at the
-// catalogue's Vcc and Vpp, or at the indexes given.
-inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& holds, uint32_t count = 256, int vccIndex = -1,
-                                    int vppIndex = -1) {
+// catalogue's Vcc and Vpp, or at the levels given.
+inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& holds, uint32_t count = 256,
+                                    std::optional<Vcc> vccLevel = {}, std::optional<Vpp> vppLevel = {}) {
   SimulatedProgrammer sim;
   AdapterDriver driver(sim);
   driver.set_holds(holds);
   driver.adapter_set_ports(0x280);
   driver.adapter_init();
   sim.insert_chips(c.family, c.vpp, c.algorithm, c.fastWrite);
-  const uint16_t vcc = vccIndex >= 0 ? uint16_t(vccIndex) : family_is_eeprom(c.family) ? 0 : vccForAlgorithm[c.algorithm];
-  driver.driver_set_device(c.family, vppIndex >= 0 ? uint16_t(vppIndex) : c.vpp, 7, c.algorithm, vcc);
-  const uint32_t size = familySizes[c.family];
+  const Vcc vcc = vccLevel ? *vccLevel : family_is_eeprom(c.family) ? Vcc::v5_0 : vccForAlgorithm[index_of(c.algorithm)];
+  driver.driver_set_device({c.family, vppLevel ? *vppLevel : c.vpp, 7, c.algorithm, vcc});
+  const uint32_t size = familySizes[index_of(c.family)];
   std::vector<uint8_t> image(size, 0xff);
   std::vector<uint32_t> addresses;
   for (uint32_t i = 0; i < count; ++i) {
@@ -75,4 +80,13 @@ inline WalkOutcome walk_combination(const Combination& c, const DriverHolds& hol
   o.violations = sim.timing_violations();
   for (uint16_t s = 0; s < 8; ++s) o.damagedSockets += sim.chip(s) && sim.chip(s)->damaged();
   return o;
+}
+
+// "2764 Vpp 21.0V normal, 50ms: tCES 208, 8 sockets wrong, 0 damaged" for a failure message.
+inline std::string describe(const Combination& c, const WalkOutcome& o) {
+  std::string s = std::string(familyNames[index_of(c.family)]) + (c.fastWrite ? "H" : "") + " Vpp " + vppTexts[index_of(c.vpp)] +
+                  " " + algorithmTexts[index_of(c.algorithm)] + ":";
+  for (int k = 0; k < timingCheckCount; ++k)
+    if (o.violations.count[k]) s += std::string(" ") + timing_check_symbol(TimingCheck(k)) + " " + std::to_string(o.violations.count[k]);
+  return s + ", " + std::to_string(o.wrongSockets) + " sockets wrong, " + std::to_string(o.damagedSockets) + " damaged";
 }
