@@ -1,47 +1,79 @@
+#include "catalogue/selection_rules.h"
+
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
 #include "shell/eprog.h"
 
-void set_vcc_for_algorithm(Eprog& e) {
-  Selection& s = e.selection;
+void derive_vcc(Selection& s) {
   s.vcc = vccForAlgorithm[s.algorithm];
   if (family_is_eeprom(s.family)) s.vcc = 0;
   set_selection_text(s.vccText, vccTexts[s.vcc]);
-  e.console.show_status_field(2, 68, s.vccText);
+}
+
+void choose_type(Selection& s, int manufacturer, int type) {
+  const DeviceType& d = device_type(manufacturer, type);
+  set_selection_text(s.type, d.name);
+  s.vpp = d.vpp;
+  set_selection_text(s.vppText, vppTexts[s.vpp]);
+  s.algorithm = d.algorithm;
+  set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
+  s.family = d.family;
+  set_selection_text(s.familyText, familyNames[s.family]);
+  s.typeSelected = true;
+  derive_vcc(s);
+}
+
+bool choose_manufacturer(Selection& s, int manufacturer) {
+  s.manufacturer = uint16_t(manufacturer);
+  if (std::strcmp(s.manufacturerText, manufacturerNames[manufacturer]) == 0) return false;
+  set_selection_text(s.manufacturerText, manufacturerNames[manufacturer]);
+  set_selection_text(s.type, " ");
+  set_selection_text(s.algorithmText, "   ");
+  set_selection_text(s.vppText, "   ");
+  set_selection_text(s.vccText, "    ");
+  s.typeSelected = false;
+  return true;
+}
+
+void choose_algorithm(Selection& s, int algorithm) {
+  s.algorithm = uint16_t(algorithm);
+  set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
+  // Quick-pulse parts are specified at 12.75 V, the other 12-volt algorithms at 12.5 V.
+  // The Vpp text changes only with the rule: after a maker choice it stays blank.
+  const uint16_t vpp = s.vpp;
+  if (s.algorithm != algorithmQuickPulse && s.vpp == vpp12_75) s.vpp = vpp12_5;
+  if (s.algorithm == algorithmQuickPulse && s.vpp == vpp12_5) s.vpp = vpp12_75;
+  if (s.vpp != vpp) set_selection_text(s.vppText, vppTexts[s.vpp]);
+  derive_vcc(s);
+}
+
+void choose_gang(Selection& s, int gang) {
+  s.gang = uint16_t(gang);
+  set_selection_text(s.gangText, gangTexts[s.gang]);
+}
+
+void set_vcc_for_algorithm(Eprog& e) {
+  derive_vcc(e.selection);
+  e.console.show_status_field(2, 68, e.selection.vccText);
 }
 
 void apply_type_choice(Eprog& e, int manufacturer, int type) {
   Selection& s = e.selection;
-  const DeviceType& d = device_type(manufacturer, type);
-  set_selection_text(s.type, d.name);
+  choose_type(s, manufacturer, type);
   e.console.show_status_field(1, 48, s.type);
-  s.vpp = d.vpp;
-  set_selection_text(s.vppText, vppTexts[s.vpp]);
   e.console.show_status_field(2, 48, s.vppText);
-  s.algorithm = d.algorithm;
-  set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
   e.console.show_status_field(1, 68, s.algorithmText);
-  s.family = d.family;
-  set_selection_text(s.familyText, familyNames[s.family]);
   e.range = OperationRange{0, familySizes[s.family] - 1, 0};
   e.flags.checksumStale = true;
-  s.typeSelected = true;
-  set_vcc_for_algorithm(e);
+  e.console.show_status_field(2, 68, s.vccText);
 }
 
 void apply_manufacturer_choice(Eprog& e, int manufacturer) {
   Selection& s = e.selection;
-  s.manufacturer = uint16_t(manufacturer);
-  if (std::strcmp(s.manufacturerText, manufacturerNames[manufacturer]) == 0) return;
-  set_selection_text(s.manufacturerText, manufacturerNames[manufacturer]);
+  if (!choose_manufacturer(s, manufacturer)) return;
   e.console.show_status_field(0, 48, s.manufacturerText);
-  set_selection_text(s.type, " ");
   e.console.show_status_field(1, 48, s.type);
-  set_selection_text(s.algorithmText, "   ");
   e.console.show_status_field(1, 68, s.algorithmText);
-  set_selection_text(s.vppText, "   ");
   e.console.show_status_field(2, 48, s.vppText);
-  set_selection_text(s.vccText, "    ");
   e.console.show_status_field(2, 68, s.vccText);
-  s.typeSelected = false;
 }

@@ -1,11 +1,24 @@
 // setup: records the adapter's I/O address jumper and the PC's type and speed in "SETUP.DAT" in
-// the current directory.
+// the current directory. Takes no arguments besides --help and --version.
+#include <CLI/CLI.hpp>
+
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
 #include "setup/setup_program.h"
 #include "shell/console/console.h"
 
-int main() {
+int main(int argc, char** argv) {
+  CLI::App app("Records the adapter card's I/O address jumper and the PC's type and speed in SETUP.DAT "
+               "(in the current folder), through its menus.",
+               "setup");
+  app.set_version_flag("--version", "setup " EPROG_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // Help and version end with 0; anything else typed is a usage error.
+    return app.exit(e) == static_cast<int>(CLI::ExitCodes::Success) ? 0 : 2;
+  }
+
   install_abort_signals();
   NcursesTerminal terminal("setup");
   Console console(terminal);

@@ -7,8 +7,6 @@
 #include "shell/main_menu.h"
 #include "shell/settings_files.h"
 
-namespace {
-// Whatever interrupted the run, the supplies must not stay on the chips.
 void switch_adapter_off(AdapterDriver& driver) {
   clear_abort();
   try {
@@ -17,6 +15,8 @@ void switch_adapter_off(AdapterDriver& driver) {
     // A second signal during the reset itself: the reset is what it would do anyway.
   }
 }
+
+namespace {
 
 EprogExit run_started(Eprog& e) {
   read_setup_file(e);

@@ -11,6 +11,8 @@ struct Selection;
 // Fills the Selection from "epp.dat"; a missing file or a line that matches nothing leaves the
 // initial values.
 void load_selection_file(Eprog& e);
+// The same from "epp.dat" in dir, into any Selection (the command line reads it, never writes it).
+void load_selection_from(const std::string& dir, Selection& s);
 // Writes the Selection to "epp.dat". Returns false with the reason when nothing could be written.
 bool save_selection_file(const Eprog& e, std::string& error);
 // Sets ioBase from byte 0 of "SETUP.DAT" ("1".."8": 200H + 20H x (digit - 1)).
