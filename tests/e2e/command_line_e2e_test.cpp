@@ -1,0 +1,191 @@
+// eprog with a command, as a script runs it: the built binary in a folder of its own with a
+// simulation folder of its own, its report and exit status read back.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eprog_session.h"
+#include "support/process_run.h"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// A folder for the run, a simulation folder for its chips.
+struct Rig {
+  TempDir dir;
+  TempDir simDir;
+
+  ProcessResult eprog(const std::vector<std::string>& args, Env env = {}) const {
+    env.insert(env.begin(), {"EPROG_SIM_DIR", simDir.path()});
+    return run_process(EPROG_BINARY, args, dir.path(), env);
+  }
+};
+
+const std::vector<std::string> intel27256x4 = {"--maker", "intel", "--type", "27256", "--gang", "4"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(CommandLine, AutoThenReadGivesTheImageBackByteForByte) {
+  Rig r;
+  const std::string image = test_image_bytes(0x8000);
+  r.dir.write("image.bin", image);
+  const ProcessResult programmed = r.eprog(with({"auto", "image.bin"}, intel27256x4));
+  ASSERT_EQ(programmed.status, 0) << programmed.out << programmed.err;
+  const std::vector<std::string> report = lines(programmed.out);
+  ASSERT_EQ(report.size(), 6u) << programmed.out;
+  for (int s = 1; s <= 4; ++s) EXPECT_EQ(report[size_t(s)], "socket " + std::to_string(s) + ": ok");
+  EXPECT_EQ(report[5], "auto: all 4 sockets ok");
+
+  const ProcessResult read = r.eprog(with({"read", "back.bin"}, intel27256x4));
+  ASSERT_EQ(read.status, 0) << read.out << read.err;
+  EXPECT_TRUE(r.dir.read("back.bin") == image);
+  // A second READ replaces the file.
+  ASSERT_EQ(r.eprog(with({"read", "back.bin", "--range", "0-FF"}, intel27256x4)).status, 0);
+  EXPECT_TRUE(r.dir.read("back.bin") == image.substr(0, 0x100));
+  // The command line never writes epp.dat.
+  EXPECT_FALSE(r.dir.exists("epp.dat"));
+}
+
+TEST(CommandLine, ASocketFaultIsNamedInTextAndJsonAlike) {
+  // Two runs on the same fresh chips with the same fault: one reports in text, one in JSON.
+  const std::string image = test_image_bytes(0x8000);
+  std::string text;
+  nlohmann::json json;
+  for (const bool asJson : {false, true}) {
+    Rig r;
+    r.simDir.write("sockets.conf", "socket 3 fault stuck 0x0012 0x00\n");
+    r.dir.write("image.bin", image);
+    const ProcessResult run = r.eprog(with({"auto", "image.bin"}, with(intel27256x4, asJson ? std::vector<std::string>{"--json"} : std::vector<std::string>{})));
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    if (asJson) {
+      json = nlohmann::json::parse(run.out);
+    } else {
+      text = run.out;
+    }
+  }
+  EXPECT_NE(text.find("socket 3: error at 0x0012"), std::string::npos) << text;
+  EXPECT_EQ(json["status"], 1);
+  const std::vector<std::string> report = lines(text);
+  ASSERT_EQ(json["sockets"].size(), 4u);
+  for (const auto& socket : json["sockets"]) {
+    const int number = socket["socket"];
+    std::string expected = "socket " + std::to_string(number) + ": ";
+    if (socket["ok"]) {
+      expected += json["programmed"] ? "ok" : "blank, not programmed";
+    } else {
+      char address[16];
+      std::snprintf(address, sizeof address, "0x%04X", socket["error_address"].get<unsigned>());
+      expected += std::string("error at ") + address + " (" + socket["pass"].get<std::string>() + ")";
+    }
+    EXPECT_EQ(report.at(size_t(number)), expected);
+  }
+  EXPECT_EQ(json["sockets"][2]["error_address"], 0x12);
+  EXPECT_EQ(json["selection"]["type"], "27256");
+  EXPECT_EQ(json["range"]["chip_end"], 0x7fff);
+  for (const auto& pass : json["passes"]) {
+    EXPECT_GT(pass["card_s"].get<double>(), 0) << pass["pass"];
+    EXPECT_GE(pass["wall_s"].get<double>(), 0) << pass["pass"];
+  }
+}
+
+TEST(CommandLine, UsageAndFileErrorsEndWith2BeforeAnyPortAccess) {
+  Rig r;
+  r.dir.write("image.bin", std::string(0x100, '\x5a'));
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"auto"}, "FILE"},
+      {{"auto", "image.bin", "--frobnicate"}, "--frobnicate"},
+      {{"auto", "image.bin"}, "no type selected"},
+      {with({"auto", "image.bin"}, {"--maker", "Intel", "--type", "27C265"}), "closest: 27C256"},
+      {with({"auto", "image.bin", "--range", "0-8000"}, intel27256x4), "past the 27256's last address 7FFF"},
+      {with({"auto", "missing.bin"}, intel27256x4), "missing.bin: cannot be read"},
+      {with({"verify", "."}, intel27256x4), ".: cannot be read"},
+      {{"list", "Nobody"}, "no such maker"},
+  };
+  for (const auto& k : cases) {
+    const ProcessResult run = r.eprog(k.args, {{"EPROG_TRACE", "trace.vcd"}});
+    EXPECT_EQ(run.status, 2) << k.says << "\n" << run.err;
+    EXPECT_NE(run.err.find(k.says), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    // The trace is opened with the ports: no file, no port access.
+    EXPECT_FALSE(r.dir.exists("trace.vcd")) << k.says;
+  }
+}
+
+TEST(CommandLine, NoCardIsStatus3WithTheReason) {
+  Rig r;
+  r.dir.write("image.bin", test_image_bytes(0x8000));
+  const ProcessResult run = r.eprog(with({"auto", "image.bin"}, intel27256x4), {{"EPROG_ADAPTER", "none"}});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_NE(run.err.find("does not answer its identification at I/O base 280H"), std::string::npos) << run.err;
+  EXPECT_TRUE(run.out.empty());
+}
+
+TEST(CommandLine, HelpVersionAndList) {
+  Rig r;
+  const struct {
+    const char* binary;
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {EPROG_BINARY, {"--version"}, "eprog 1.0\n"},
+      {EPROG_BINARY, {"--help"}, "Exit status"},
+      {EPROG_BINARY, {"compare", "--help"}, "--max-differences"},
+      {EPROG_BINARY, {"list", "xicor"}, "Xicor       2864A"},
+      {SETUP_BINARY, {"--version"}, "setup 1.0\n"},
+      {SETUP_BINARY, {"--help"}, "SETUP.DAT"},
+  };
+  for (const auto& k : cases) {
+    const ProcessResult run = run_process(k.binary, k.args, r.dir.path());
+    EXPECT_EQ(run.status, 0) << k.says;
+    EXPECT_NE(run.out.find(k.says), std::string::npos) << run.out;
+  }
+  EXPECT_EQ(run_process(SETUP_BINARY, {"now"}, r.dir.path()).status, 2);
+}
+
+TEST(CommandLine, TheMenusSelectionIsTheDefault) {
+  EprogTerminal t;
+  ASSERT_TRUE(t.start()) << t.screen();
+  // Intel 27C256 (quick-pulse, 12.75 V) in the TYPE menu, 2 sockets.
+  ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
+  ASSERT_TRUE(t.type("6", "* MFG.: Intel")) << t.screen();
+  ASSERT_TRUE(t.type(" ", "TYPE :")) << t.screen();
+  ASSERT_TRUE(t.type("H", "* TYP.: 27C256")) << t.screen();
+  ASSERT_TRUE(t.key("Escape", "SELECT WHICH NUMBER ?")) << t.screen();
+  ASSERT_TRUE(t.type("52", "* ZIP.: 2 sockets")) << t.screen();
+  ASSERT_TRUE(t.key("Escape", "SELECT WHICH NUMBER ?")) << t.screen();
+  ASSERT_TRUE(t.quit()) << t.screen();
+  const std::string eppDat = t.dir.read("epp.dat");
+  ASSERT_FALSE(eppDat.empty());
+
+  t.dir.write("image.bin", test_image_bytes(0x8000));
+  const ProcessResult run =
+      run_process(EPROG_BINARY, {"auto", "image.bin", "--json"}, t.dir.path(), {{"EPROG_SIM_DIR", t.simDir.path()}});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  const nlohmann::json j = nlohmann::json::parse(run.out);
+  EXPECT_EQ(j["selection"]["maker"], "Intel");
+  EXPECT_EQ(j["selection"]["type"], "27C256");
+  EXPECT_EQ(j["selection"]["gang"], 2);
+  EXPECT_EQ(j["selection"]["algorithm"], "quick-pulse");
+  EXPECT_EQ(j["selection"]["vpp"], "12.75V");
+  EXPECT_EQ(j["sockets"].size(), 2u);
+  EXPECT_EQ(t.dir.read("epp.dat"), eppDat);
+}
+
+}  // namespace
