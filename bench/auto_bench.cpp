@@ -11,8 +11,8 @@
 #include "catalogue/catalogue.h"
 #include "bench/bench_type.h"
 #include "operations/chip_commands.h"
-#include "platform/scripted_terminal.h"
-#include "shell/console/console.h"
+#include "support/scripted_terminal.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 #include "sim/simulated_programmer.h"
 
@@ -87,7 +87,7 @@ int main() {
   terminal.esc();
 
   const auto wallStart = std::chrono::steady_clock::now();
-  auto_command(e);
+  auto_command(e.operation_context());
   const double wall_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   const double sim_s = sim.clock_ns() / 1e9;

@@ -10,8 +10,8 @@
 inline bool choose_bench_type(Eprog& e, int manufacturer, const char* name) {
   for (int t = 0; t < typeLists[manufacturer].count; ++t) {
     if (std::strcmp(device_type(manufacturer, t).name, name) != 0) continue;
-    apply_manufacturer_choice(e, manufacturer);
-    apply_type_choice(e, manufacturer, t);
+    apply_manufacturer_choice(e.selection_context(), manufacturer);
+    apply_type_choice(e.selection_context(), manufacturer, t);
     const Selection& s = e.selection;
     e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
     return true;

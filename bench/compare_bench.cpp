@@ -21,7 +21,7 @@
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
 #include "platform/none_ports.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 
 namespace {
@@ -92,7 +92,7 @@ int main() {
     const int intel = 5;
     choose_bench_type(e, intel, "27010");
     console.clear_window(0, 0, 24, 79);
-    compare_command(e);
+    compare_command(e.operation_context());
     listing_s = terminal.listing_s();
     real.shutdown();
   }

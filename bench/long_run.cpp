@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/eprog_run.h"
 #include "sim/simulated_programmer.h"
 

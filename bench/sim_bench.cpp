@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "adapter/adapter_driver.h"
-#include "sim/gang_passes.h"
+#include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 
 namespace {

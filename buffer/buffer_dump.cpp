@@ -1,7 +1,6 @@
 // The monitor's dump lines and byte entry.
 #include "buffer/buffer_editor.h"
-#include "buffer/hex_text.h"
-#include "shell/eprog.h"
+#include "console/hex_text.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -13,12 +12,12 @@ bool is_hex_key(int k) {
 // At least five digits, as the address space reaches 1FFFFh.
 void print_address(Console& con, uint32_t address) { con.print("%05X  ", address); }
 
-void print_line(Eprog& e, uint32_t s) {
-  Console& con = e.console;
+void print_line(const BufferContext& ctx, uint32_t s) {
+  Console& con = ctx.console;
   char text[16 * 3 + 16 + 8];
   int n = 0;
   for (int i = 0; i < 16; ++i) {
-    hex_byte_to_text(e.buffer.buffer_at(s + uint32_t(i)), text + n);
+    hex_byte_to_text(ctx.buffer.buffer_at(s + uint32_t(i)), text + n);
     n += 2;
     if (i == 7) {
       text[n++] = '-';
@@ -30,7 +29,7 @@ void print_line(Eprog& e, uint32_t s) {
   text[n++] = ' ';
   text[n++] = ' ';
   for (int i = 0; i < 16; ++i) {
-    const uint8_t b = e.buffer.buffer_at(s + uint32_t(i));
+    const uint8_t b = ctx.buffer.buffer_at(s + uint32_t(i));
     text[n++] = b >= 0x20 && b <= 0x7e ? char(b) : '.';
   }
   text[n++] = '\n';
@@ -40,20 +39,20 @@ void print_line(Eprog& e, uint32_t s) {
 }
 }  // namespace
 
-void dump_buffer_lines(Eprog& e, uint32_t first, uint32_t last) {
-  Console& con = e.console;
+void dump_buffer_lines(const BufferContext& ctx, uint32_t first, uint32_t last) {
+  Console& con = ctx.console;
   con.print("\n");
-  if (last >= e.buffer.sizeBytes) last = e.buffer.sizeBytes - 1;
+  if (last >= ctx.buffer.sizeBytes) last = ctx.buffer.sizeBytes - 1;
   const uint32_t lines = ((last & ~uint32_t(0xf)) + 16 - (first & ~uint32_t(0xf))) / 16;
   uint32_t s = first & ~uint32_t(0xf);
   for (uint32_t line = 0; line < lines; ++line, s += 16) {
-    print_line(e, s);
+    print_line(ctx, s);
     if (con.key_waiting() && con.get_key() == keyEsc) break;
   }
 }
 
-void enter_buffer_bytes(Eprog& e, uint32_t a) {
-  Console& con = e.console;
+void enter_buffer_bytes(const BufferContext& ctx, uint32_t a) {
+  Console& con = ctx.console;
   const auto echo = [&con]() {
     const int k = con.get_key();
     con.put_char(uint8_t(Console::fold_upper(k)));
@@ -62,8 +61,8 @@ void enter_buffer_bytes(Eprog& e, uint32_t a) {
   con.print("\n");
   print_address(con, a);
   // Stepping past the buffer's last address ends the entry.
-  while (a < e.buffer.sizeBytes) {
-    uint8_t& byte = e.buffer.buffer_at(a);
+  while (a < ctx.buffer.sizeBytes) {
+    uint8_t& byte = ctx.buffer.buffer_at(a);
     if (a % 16 == 0 || a % 16 == 8) {
       con.print("\n");
       print_address(con, a);
@@ -96,5 +95,5 @@ void enter_buffer_bytes(Eprog& e, uint32_t a) {
     con.print("  ");
   }
   con.print("\n");
-  e.flags.checksumStale = true;
+  ctx.checksumStale = true;
 }

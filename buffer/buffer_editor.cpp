@@ -2,7 +2,6 @@
 #include "buffer/buffer_editor.h"
 
 #include "buffer/buffer_commands.h"
-#include "shell/eprog.h"
 
 namespace {
 constexpr int commandLineChars = 39;  // the DOS input block holds 40 with the closing CR
@@ -70,13 +69,13 @@ int16_t parse_edit_line(const char* line, char& letter, uint32_t& first, uint32_
   return is_end(*p) ? 3 : -1;
 }
 
-void buffer_editor_command(Eprog& e) {
-  Console& con = e.console;
+void buffer_editor_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
   con.clear_window(0, 0, 24, 79);
   con.set_cursor(0, 0);
   print_help(con, entryHelpLast);
   // Within a 64 KiB buffer the upper half of the address space does not exist.
-  const uint32_t limit = e.buffer.sizeBytes < editAddressLimit ? e.buffer.sizeBytes : editAddressLimit;
+  const uint32_t limit = ctx.buffer.sizeBytes < editAddressLimit ? ctx.buffer.sizeBytes : editAddressLimit;
   uint32_t nextDumpAddress = 0;
   uint32_t first = 0;
   uint32_t second = 0;
@@ -110,19 +109,19 @@ void buffer_editor_command(Eprog& e) {
             break;
           case 'D':
             if (r == 1) {
-              dump_buffer_lines(e, nextDumpAddress, nextDumpAddress + 0x7f);
+              dump_buffer_lines(ctx, nextDumpAddress, nextDumpAddress + 0x7f);
               nextDumpAddress += 0x80;
             } else if (r == 2) {
-              dump_buffer_lines(e, first, first + 0x7f);
+              dump_buffer_lines(ctx, first, first + 0x7f);
               nextDumpAddress = first + 0x80;
             } else {
-              dump_buffer_lines(e, first, second);
+              dump_buffer_lines(ctx, first, second);
               nextDumpAddress = second + 1;
             }
             break;
           case 'E':
             if (r == 2)
-              enter_buffer_bytes(e, first);
+              enter_buffer_bytes(ctx, first);
             else
               error = true;
             break;

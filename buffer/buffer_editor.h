@@ -3,7 +3,7 @@
 // E (enter bytes), H and ? (help) and Q (quit).
 #include <cstdint>
 
-struct Eprog;
+#include "buffer/buffer_context.h"
 
 // Typed addresses must lie below this (and below the buffer's size).
 inline constexpr uint32_t editAddressLimit = 0x20000;
@@ -15,8 +15,8 @@ int16_t parse_edit_line(const char* line, char& letter, uint32_t& first, uint32_
 
 // Whole 16-byte lines of hex and characters covering first..last, ending at the buffer's last
 // address; ESC stops it at the end of a line.
-void dump_buffer_lines(Eprog& e, uint32_t first, uint32_t last);
+void dump_buffer_lines(const BufferContext& ctx, uint32_t first, uint32_t last);
 
 // Byte entry from address a on, until CR, a key that ends it, or the buffer's end. Sets
 // checksumStale.
-void enter_buffer_bytes(Eprog& e, uint32_t a);
+void enter_buffer_bytes(const BufferContext& ctx, uint32_t a);

@@ -16,7 +16,6 @@
 #include "buffer/buffer_commands.h"
 #include "platform/run_program.h"
 #include "platform/split_words.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -28,16 +27,16 @@ std::string buffer_file_path(int fd) {
 }
 }  // namespace
 
-void debug_buffer_command(Eprog& e) {
-  Console& con = e.console;
-  const std::string path = buffer_file_path(e.buffer.fd);
-  const int fdFlags = fcntl(e.buffer.fd, F_GETFD);
-  if (fdFlags >= 0) fcntl(e.buffer.fd, F_SETFD, fdFlags & ~FD_CLOEXEC);
+void debug_buffer_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
+  const std::string path = buffer_file_path(ctx.buffer.fd);
+  const int fdFlags = fcntl(ctx.buffer.fd, F_GETFD);
+  if (fdFlags >= 0) fcntl(ctx.buffer.fd, F_SETFD, fdFlags & ~FD_CLOEXEC);
   con.clear_window(0, 0, 24, 79);
   con.set_cursor(0, 0);
   con.put_text("First  64K memory buffer starting address at ");
   con.print("%s offset 00000\n", path.c_str());
-  if (e.buffer.sizeBytes == 0x20000) {
+  if (ctx.buffer.sizeBytes == 0x20000) {
     con.set_cursor(1, 0);
     con.put_text("Second 64K memory buffer starting address at ");
     con.print("%s offset 10000\n", path.c_str());
@@ -47,7 +46,7 @@ void debug_buffer_command(Eprog& e) {
   con.print("starting address to get the correct DS.\n");
   con.print("----------------------------------------------------------\n\n");
 
-  std::vector<std::string> argv = split_words(e.settings.debuggerCommand);
+  std::vector<std::string> argv = split_words(ctx.debuggerCommand);
   if (argv.empty()) argv.push_back(defaultDebugger);
   const std::string tool = argv.front();
   argv.push_back(path);

@@ -2,15 +2,14 @@
 // program's own DOS-style listing, never to a command interpreter.
 #include "buffer/buffer_commands.h"
 #include "platform/dos_dir.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
 constexpr int dirInputSize = 64;  // at most 63 characters
 }  // namespace
 
-void dir_command(Eprog& e) {
-  Console& con = e.console;
+void dir_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
   con.clear_window(0, 0, 24, 79);
   con.set_cursor(0, 0);
   con.print("DIR command format is :\n");

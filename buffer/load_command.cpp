@@ -6,7 +6,6 @@
 
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -49,15 +48,15 @@ bool load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start) {
   return true;
 }
 
-void load_buffer_command(Eprog& e) {
-  Console& con = e.console;
+void load_buffer_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
   con.open_short_panel("  LOAD :");
   for (;;) {
     char name[imageNameSize];
     uint32_t start = 0;
-    if (ask_load_target(e, name, start) != 0) break;
+    if (ask_load_target(ctx, name, start) != 0) break;
     place(con, 10, 41, "Loading now...");
-    if (load_image_file(e.buffer, name, start)) {
+    if (load_image_file(ctx.buffer, name, start)) {
       place(con, 11, 41, "Ok !");
       con.put_char(bel);
     } else {

@@ -1,8 +1,7 @@
 // The prompt sequence that LOAD and SAVE share: a file name, then hexadecimal buffer addresses,
 // each asked again until it is acceptable or the user gives ESC.
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "buffer/load_save.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -46,23 +45,23 @@ uint16_t ask_address(Console& con, int clear_from, int prompt_row, const char* p
   }
 }
 
-uint16_t ask_start(Eprog& e, uint32_t& start) {
-  const uint32_t size = e.buffer.sizeBytes;
-  return ask_address(e.console, 8, 8, "Enter buffer starting address :", 10, "Out of range ?", start,
+uint16_t ask_start(const BufferContext& ctx, uint32_t& start) {
+  const uint32_t size = ctx.buffer.sizeBytes;
+  return ask_address(ctx.console, 8, 8, "Enter buffer starting address :", 10, "Out of range ?", start,
                      [size](uint32_t v) { return v < size; });
 }
 }  // namespace
 
-uint16_t ask_load_target(Eprog& e, char (&name)[imageNameSize], uint32_t& start) {
-  if (ask_file_name(e.console, "Enter file name to be loaded :", name) != 0) return 1;
-  return ask_start(e, start);
+uint16_t ask_load_target(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start) {
+  if (ask_file_name(ctx.console, "Enter file name to be loaded :", name) != 0) return 1;
+  return ask_start(ctx, start);
 }
 
-uint16_t ask_save_range(Eprog& e, char (&name)[imageNameSize], uint32_t& start, uint32_t& end) {
-  if (ask_file_name(e.console, "Enter file name to be saved :", name) != 0) return 1;
-  if (ask_start(e, start) != 0) return 1;
-  const uint32_t size = e.buffer.sizeBytes;
+uint16_t ask_save_range(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start, uint32_t& end) {
+  if (ask_file_name(ctx.console, "Enter file name to be saved :", name) != 0) return 1;
+  if (ask_start(ctx, start) != 0) return 1;
+  const uint32_t size = ctx.buffer.sizeBytes;
   const uint32_t first = start;
-  return ask_address(e.console, 10, 10, "Enter buffer end address :", 12, "Range error ?", end,
+  return ask_address(ctx.console, 10, 10, "Enter buffer end address :", 12, "Range error ?", end,
                      [size, first](uint32_t v) { return v < size && v >= first; });
 }

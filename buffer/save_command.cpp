@@ -4,7 +4,6 @@
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
 #include "platform/image_writer.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -52,14 +51,14 @@ void report(Console& con, int row, SaveOutcome outcome) {
 }
 }  // namespace
 
-void save_buffer_command(Eprog& e) {
-  Console& con = e.console;
+void save_buffer_command(const BufferContext& ctx) {
+  Console& con = ctx.console;
   con.open_short_panel("  SAVE :");
   for (;;) {
     char name[imageNameSize];
     uint32_t start = 0;
     uint32_t end = 0;
-    if (ask_save_range(e, name, start, end) != 0) break;
+    if (ask_save_range(ctx, name, start, end) != 0) break;
     place(con, 12, 41, "Saving now...");
     ImageWriter writer;
     if (file_exists(name)) {
@@ -68,12 +67,12 @@ void save_buffer_command(Eprog& e) {
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
       const SaveOutcome outcome =
-          writer.open_replace(name) ? write_range(e.buffer, writer, start, end) : SaveOutcome::notCreated;
+          writer.open_replace(name) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
       report(con, 15, outcome);
       place(con, 16, 43, "Press any key to continue. ");
     } else {
       const SaveOutcome outcome =
-          writer.open_new(name) ? write_range(e.buffer, writer, start, end) : SaveOutcome::notCreated;
+          writer.open_new(name) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
       report(con, 13, outcome);
       place(con, 16, 43, "Press any key to continue.  ");
     }

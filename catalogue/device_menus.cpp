@@ -2,7 +2,6 @@
 // every choice at once and the menus stay open until ESC.
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -30,8 +29,8 @@ const char* manufacturer_text(int, int i) { return manufacturerNames[i]; }
 const char* type_menu_text(int m, int i) { return device_type(m, i).menuName; }
 }  // namespace
 
-void manufacturer_menu(Eprog& e) {
-  Console& con = e.console;
+void manufacturer_menu(const SelectionContext& ctx) {
+  Console& con = ctx.console;
   con.open_panel("   MANUFACTURER :");
   list_two_columns(con, manufacturerCount, manufacturer_text, 0);
   con.set_cursor(20, 41);
@@ -44,20 +43,20 @@ void manufacturer_menu(Eprog& e) {
     if (key == keyEsc) break;
     if (key == keySpace) {
       con.clear_window(4, 40, 23, 79);
-      type_menu(e);
+      type_menu(ctx);
       break;
     }
     con.put_char(uint8_t(key));
     const int entry = menu_entry_for_key(Console::fold_upper(key));
     if (entry < 0 || entry >= manufacturerCount) continue;
-    apply_manufacturer_choice(e, entry);
+    apply_manufacturer_choice(ctx, entry);
   }
   con.clear_window(4, 40, 23, 79);
 }
 
-void type_menu(Eprog& e) {
-  Console& con = e.console;
-  const int m = e.selection.manufacturer;
+void type_menu(const SelectionContext& ctx) {
+  Console& con = ctx.console;
+  const int m = ctx.selection.manufacturer;
   const int n = typeCounts[m];
   con.open_panel("   TYPE :");
   list_two_columns(con, n, type_menu_text, m);
@@ -72,7 +71,7 @@ void type_menu(Eprog& e) {
     // The type lists reach "O" at most (entry 23); letters beyond are no entry.
     const int entry = folded <= 'O' ? menu_entry_for_key(folded) : -1;
     if (entry < 0 || entry >= n) continue;
-    apply_type_choice(e, m, entry);
+    apply_type_choice(ctx, m, entry);
   }
   con.clear_window(4, 40, 23, 79);
 }

@@ -3,7 +3,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
 #include "catalogue/selection_rules.h"
-#include "shell/eprog.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -27,9 +26,9 @@ const char* buffer_size_line(int choice) {
 }
 }  // namespace
 
-void gang_menu(Eprog& e) {
-  Console& con = e.console;
-  Selection& s = e.selection;
+void gang_menu(const SelectionContext& ctx) {
+  Console& con = ctx.console;
+  Selection& s = ctx.selection;
   con.open_panel(" GANG SIZE :");
   list_one_column(con, gangTexts, gangCount);
   con.set_cursor(18, 41);
@@ -47,9 +46,9 @@ void gang_menu(Eprog& e) {
   con.clear_window(4, 40, 23, 79);
 }
 
-void algorithm_menu(Eprog& e) {
-  Console& con = e.console;
-  Selection& s = e.selection;
+void algorithm_menu(const SelectionContext& ctx) {
+  Console& con = ctx.console;
+  Selection& s = ctx.selection;
   con.open_panel(" PROG. ALGORITHM :");
   list_one_column(con, algorithmMenuTexts, algorithmCount);
   con.set_cursor(15, 41);
@@ -69,9 +68,9 @@ void algorithm_menu(Eprog& e) {
   con.clear_window(4, 40, 23, 79);
 }
 
-void buffer_size_menu(Eprog& e) {
-  Console& con = e.console;
-  Selection& s = e.selection;
+void buffer_size_menu(const SelectionContext& ctx) {
+  Console& con = ctx.console;
+  Selection& s = ctx.selection;
   con.open_panel(" BUFFER SIZE :");
   con.set_cursor(7, 41);
   con.put_text(buffer_size_line(s.bufferSize));
@@ -101,7 +100,7 @@ void buffer_size_menu(Eprog& e) {
     if (key == keyEsc) {
       if (choice != s.bufferSize) {
         s.bufferSize = uint16_t(choice);
-        e.flags.quitRequested = true;
+        ctx.quitRequested = true;
       }
       break;
     }

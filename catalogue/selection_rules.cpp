@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
-#include "shell/eprog.h"
 
 void derive_vcc(Selection& s) {
   s.vcc = vccForAlgorithm[s.algorithm];
@@ -52,28 +51,28 @@ void choose_gang(Selection& s, int gang) {
   set_selection_text(s.gangText, gangTexts[s.gang]);
 }
 
-void set_vcc_for_algorithm(Eprog& e) {
-  derive_vcc(e.selection);
-  e.console.show_status_field(2, 68, e.selection.vccText);
+void set_vcc_for_algorithm(const SelectionContext& ctx) {
+  derive_vcc(ctx.selection);
+  ctx.console.show_status_field(2, 68, ctx.selection.vccText);
 }
 
-void apply_type_choice(Eprog& e, int manufacturer, int type) {
-  Selection& s = e.selection;
+void apply_type_choice(const SelectionContext& ctx, int manufacturer, int type) {
+  Selection& s = ctx.selection;
   choose_type(s, manufacturer, type);
-  e.console.show_status_field(1, 48, s.type);
-  e.console.show_status_field(2, 48, s.vppText);
-  e.console.show_status_field(1, 68, s.algorithmText);
-  e.range = OperationRange{0, familySizes[s.family] - 1, 0};
-  e.flags.checksumStale = true;
-  e.console.show_status_field(2, 68, s.vccText);
+  ctx.console.show_status_field(1, 48, s.type);
+  ctx.console.show_status_field(2, 48, s.vppText);
+  ctx.console.show_status_field(1, 68, s.algorithmText);
+  ctx.range = OperationRange{0, familySizes[s.family] - 1, 0};
+  ctx.checksumStale = true;
+  ctx.console.show_status_field(2, 68, s.vccText);
 }
 
-void apply_manufacturer_choice(Eprog& e, int manufacturer) {
-  Selection& s = e.selection;
+void apply_manufacturer_choice(const SelectionContext& ctx, int manufacturer) {
+  Selection& s = ctx.selection;
   if (!choose_manufacturer(s, manufacturer)) return;
-  e.console.show_status_field(0, 48, s.manufacturerText);
-  e.console.show_status_field(1, 48, s.type);
-  e.console.show_status_field(1, 68, s.algorithmText);
-  e.console.show_status_field(2, 48, s.vppText);
-  e.console.show_status_field(2, 68, s.vccText);
+  ctx.console.show_status_field(0, 48, s.manufacturerText);
+  ctx.console.show_status_field(1, 48, s.type);
+  ctx.console.show_status_field(1, 68, s.algorithmText);
+  ctx.console.show_status_field(2, 48, s.vppText);
+  ctx.console.show_status_field(2, 68, s.vccText);
 }

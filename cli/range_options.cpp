@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "catalogue/catalogue.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "catalogue/selection.h"
 #include "cli/command_line.h"
 #include "operations/operation_frame.h"
-#include "operations/operation_range.h"
+#include "catalogue/operation_range.h"
 
 struct RunRange {
   OperationRange range{};

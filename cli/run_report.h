@@ -9,7 +9,7 @@
 #include "catalogue/selection.h"
 #include "cli/command_line.h"
 #include "operations/operation_frame.h"
-#include "operations/operation_range.h"
+#include "catalogue/operation_range.h"
 
 struct SocketOutcome {
   uint16_t socket = 0;  // 0..7; reports count from 1, as the menus do

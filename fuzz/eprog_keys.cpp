@@ -75,8 +75,8 @@ std::string selection_file_for_2716() {
     if (std::string(manufacturerNames[m]) != "Intel") continue;
     for (int t = 0; t < typeLists[m].count; ++t) {
       if (std::string(device_type(m, t).name) != "2716") continue;
-      apply_manufacturer_choice(e, m);
-      apply_type_choice(e, m, t);
+      apply_manufacturer_choice(e.selection_context(), m);
+      apply_type_choice(e.selection_context(), m, t);
       return format_selection_text(e.selection);
     }
   }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "platform/text_screen.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 
 namespace {
 int digit_of(uint8_t c) {

@@ -64,7 +64,7 @@ void load_through_command(Eprog& e, ScriptedTerminal& terminal, uint32_t start) 
 
   try {
     const WorkIn workIn(scratch_dir().path());
-    load_buffer_command(e);
+    load_buffer_command(e.buffer_context());
   } catch (const ProgramAbort&) {
     std::abort();
   }

@@ -16,7 +16,7 @@
 #include "fuzz_support.h"
 #include "platform/abort.h"
 #include "setup/setup_program.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/settings_files.h"
 
 namespace {

@@ -23,13 +23,13 @@ constexpr OperationTraits operationSpecs[] = {
     {"   COMPARE :", lanesPrompt, true, none, none, none, false, compare_listing},
 };
 
-void run(Eprog& e, Operation op) { run_operation(e, operationSpecs[static_cast<int>(op)]); }
+void run(const OperationContext& ctx, Operation op) { run_operation(ctx, operationSpecs[static_cast<int>(op)]); }
 
 }  // namespace
 
-void blank_check_command(Eprog& e) { run(e, Operation::blankCheck); }
-void program_command(Eprog& e) { run(e, Operation::program); }
-void auto_command(Eprog& e) { run(e, Operation::autoProgram); }
-void read_command(Eprog& e) { run(e, Operation::read); }
-void verify_command(Eprog& e) { run(e, Operation::verify); }
-void compare_command(Eprog& e) { run(e, Operation::compare); }
+void blank_check_command(const OperationContext& ctx) { run(ctx, Operation::blankCheck); }
+void program_command(const OperationContext& ctx) { run(ctx, Operation::program); }
+void auto_command(const OperationContext& ctx) { run(ctx, Operation::autoProgram); }
+void read_command(const OperationContext& ctx) { run(ctx, Operation::read); }
+void verify_command(const OperationContext& ctx) { run(ctx, Operation::verify); }
+void compare_command(const OperationContext& ctx) { run(ctx, Operation::compare); }

@@ -1,11 +1,11 @@
 #pragma once
 // The six chip operations of the main menu. Each runs from its key to ESC at its Ready prompt and
 // leaves the command panel cleared.
-struct Eprog;
+#include "operations/operation_context.h"
 
-void blank_check_command(Eprog& e);
-void program_command(Eprog& e);
-void auto_command(Eprog& e);
-void read_command(Eprog& e);
-void verify_command(Eprog& e);
-void compare_command(Eprog& e);
+void blank_check_command(const OperationContext& ctx);
+void program_command(const OperationContext& ctx);
+void auto_command(const OperationContext& ctx);
+void read_command(const OperationContext& ctx);
+void verify_command(const OperationContext& ctx);
+void compare_command(const OperationContext& ctx);

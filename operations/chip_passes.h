@@ -2,6 +2,7 @@
 // The passes over the chips that the operations are built from.
 #include <cstdint>
 
+#include "operations/gang_programming.h"
 #include "operations/operation_frame.h"
 
 // Per-socket passes on the socket chosen with chip_select_socket: 0 when the whole range is good,
@@ -9,11 +10,9 @@
 uint16_t verify_pass(ChipRun& run, uint32_t& errorAddress);
 uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress);
 
-// Programs the range into all gang sockets at once; ends early on over-current or when every
-// socket position has been given up.
-void program_pass(ChipRun& run);
-// Writes the buffer byte at index at the address already set: 0 to go on, 1 to end the pass.
-uint16_t program_byte(ChipRun& run, uint32_t index);
+// Programs the range into all gang sockets at once (with the progress field and the over-current
+// notice); ends early on over-current or when every socket position has been given up.
+ProgramPassResult program_pass(ChipRun& run);
 
 // The AUTO run: blank check of every socket, then program and verify only when all are blank.
 bool auto_run(ChipRun& run);

@@ -1,5 +1,5 @@
 // COMPARE: every byte of socket 1 that differs from the buffer, listed on the whole screen.
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "operations/chip_passes.h"
 #include "platform/key_codes.h"
 
@@ -28,16 +28,16 @@ void format_entry(uint32_t chipAddress, uint8_t chipByte, uint32_t index, uint8_
 }  // namespace
 
 uint16_t compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index) {
-  set_chip_address(run.e, chipAddress);
-  chipByte = run.e.driver.chip_read_byte();
+  set_chip_address(run.ctx, chipAddress);
+  chipByte = run.ctx.driver.chip_read_byte();
   return chipByte != buffer_byte(run, index) ? 1 : 0;
 }
 
 bool compare_listing(ChipRun& run) {
-  Eprog& e = run.e;
-  Console& c = e.console;
-  AdapterDriver& d = e.driver;
-  const OperationRange& r = e.range;
+  const OperationContext& ctx = run.ctx;
+  Console& c = ctx.console;
+  AdapterDriver& d = ctx.driver;
+  const OperationRange& r = ctx.range;
   c.put_text("Comparing .....");
   d.chip_power_on();
   d.chip_select_socket(0);
@@ -50,7 +50,7 @@ bool compare_listing(ChipRun& run) {
     const uint32_t index = buffer_index(run, a);
     uint8_t chipByte = 0;
     if (compare_byte(run, a, chipByte, index) == 0) continue;
-    e.flags.redrawMenu = true;
+    ctx.redrawMenu = true;
     if (listed == 0) {
       c.beep_twice();
       c.clear_window(0, 0, 24, 79);

@@ -1,6 +1,6 @@
 #include "operations/operation_frame.h"
 
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 #include "catalogue/catalogue.h"
 #include "platform/key_codes.h"
 
@@ -13,7 +13,7 @@ constexpr int rangeInputSize = 6;
 }  // namespace
 
 uint32_t lane_index(const ChipRun& run, uint32_t offset) {
-  const uint32_t size = run.e.buffer.sizeBytes;
+  const uint32_t size = run.ctx.buffer.sizeBytes;
   uint32_t index = offset;
   switch (run.interleave) {
     case InterleaveMode::none: break;
@@ -24,19 +24,19 @@ uint32_t lane_index(const ChipRun& run, uint32_t offset) {
 }
 
 uint32_t buffer_index(const ChipRun& run, uint32_t chipAddress) {
-  const OperationRange& r = run.e.range;
-  const uint32_t size = run.e.buffer.sizeBytes;
+  const OperationRange& r = run.ctx.range;
+  const uint32_t size = run.ctx.buffer.sizeBytes;
   uint32_t offset = chipAddress - r.chipStart + r.bufferStart;
   if (offset >= size) offset -= size;
   return lane_index(run, offset);
 }
 
 uint8_t& buffer_byte(ChipRun& run, uint32_t index) {
-  return run.e.buffer.buffer_at(index % run.e.buffer.sizeBytes);
+  return run.ctx.buffer.buffer_at(index % run.ctx.buffer.sizeBytes);
 }
 
-void set_chip_address(Eprog& e, uint32_t chipAddress) {
-  e.driver.chip_set_address(static_cast<uint16_t>(chipAddress & 0xffff), static_cast<uint16_t>(chipAddress >> 16));
+void set_chip_address(const OperationContext& ctx, uint32_t chipAddress) {
+  ctx.driver.chip_set_address(static_cast<uint16_t>(chipAddress & 0xffff), static_cast<uint16_t>(chipAddress >> 16));
 }
 
 int padded_hex(uint32_t value, char* text) {
@@ -51,9 +51,9 @@ int padded_hex(uint32_t value, char* text) {
   return length;
 }
 
-void show_range_box(Eprog& e) {
-  Console& c = e.console;
-  const OperationRange& r = e.range;
+void show_range_box(const OperationContext& ctx) {
+  Console& c = ctx.console;
+  const OperationRange& r = ctx.range;
   c.clear_window(5, 42, 10, 77);
   c.draw_frame(5, 42, 10, 77);
   const struct {
@@ -72,19 +72,19 @@ void show_range_box(Eprog& e) {
   }
   c.set_cursor(9, 44);
   c.put_text("BUFFER   CHECK  SUM: ");
-  if (e.flags.checksumStale) {
-    e.flags.checksumStale = false;
+  if (ctx.checksumStale) {
+    ctx.checksumStale = false;
     // The sum runs over the buffer bytes from bufferStart on, whatever lane the next run takes;
     // a range longer than the room left in the buffer goes on at the buffer's start.
     uint16_t sum = 0;
-    const uint32_t size = e.buffer.sizeBytes;
+    const uint32_t size = ctx.buffer.sizeBytes;
     for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
-      sum = static_cast<uint16_t>(sum + e.buffer.buffer_at((a - r.chipStart + r.bufferStart) % size));
+      sum = static_cast<uint16_t>(sum + ctx.buffer.buffer_at((a - r.chipStart + r.bufferStart) % size));
     }
-    e.bufferChecksum = sum;
+    ctx.bufferChecksum = sum;
   }
   char word[5];
-  hex_word_to_text(e.bufferChecksum, word);
+  hex_word_to_text(ctx.bufferChecksum, word);
   c.put_text(word);
 }
 
@@ -112,10 +112,10 @@ Entry ask_range_value(Console& c, int row, const char* label, uint32_t& field, A
 
 }  // namespace
 
-void edit_ranges(Eprog& e) {
-  Console& c = e.console;
-  OperationRange& r = e.range;
-  const uint32_t size = familySizes[e.selection.family % familyCount];
+void edit_ranges(const OperationContext& ctx) {
+  Console& c = ctx.console;
+  OperationRange& r = ctx.range;
+  const uint32_t size = familySizes[ctx.selection.family % familyCount];
   bool accepted = false;
   bool escaped = false;
 
@@ -130,12 +130,12 @@ void edit_ranges(Eprog& e) {
   }
   if (!escaped) {
     entry = ask_range_value(c, 14, "BUFFER STARTING ADR: ", r.bufferStart,
-                            [&](uint32_t v) { return v < e.buffer.sizeBytes; });
+                            [&](uint32_t v) { return v < ctx.buffer.sizeBytes; });
     escaped = entry == Entry::escaped;
   }
   if (!escaped || accepted) {
-    e.flags.checksumStale = true;
-    show_range_box(e);
+    ctx.checksumStale = true;
+    show_range_box(ctx);
   }
   c.clear_window(12, 41, 22, 78);
 }
@@ -143,45 +143,45 @@ void edit_ranges(Eprog& e) {
 void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval) {
   if (++run.progressCount != interval) return;
   run.progressCount = 0;
-  run.e.console.set_cursor(22, 72);
-  run.e.console.print("%X", static_cast<unsigned>(chipAddress + 1));
+  run.ctx.console.set_cursor(22, 72);
+  run.ctx.console.print("%X", static_cast<unsigned>(chipAddress + 1));
 }
 
-void clear_progress(Eprog& e) { e.console.clear_window(22, 72, 22, 78); }
+void clear_progress(const OperationContext& ctx) { ctx.console.clear_window(22, 72, 22, 78); }
 
-void report_socket(Eprog& e, uint16_t socket, uint16_t failed, uint32_t address) {
-  Console& c = e.console;
+void report_socket(const OperationContext& ctx, uint16_t socket, uint16_t failed, uint32_t address) {
+  Console& c = ctx.console;
   c.set_cursor(14 + socket, 41);
   if (failed) {
     c.print(" NO.%d -- Error at %X", socket + 1, static_cast<unsigned>(address));
   } else {
     c.print(" NO.%d -- OK", socket + 1);
   }
-  clear_progress(e);
+  clear_progress(ctx);
   if (failed) c.put_char(bel);
 }
 
 void check_all_sockets(ChipRun& run, SocketPass pass) {
-  for (uint16_t s = 0; s <= run.e.selection.gang && s < 8; ++s) {
-    run.e.driver.chip_select_socket(s);
+  for (uint16_t s = 0; s <= run.ctx.selection.gang && s < 8; ++s) {
+    run.ctx.driver.chip_select_socket(s);
     uint32_t address = 0;
     const uint16_t failed = pass(run, address);
-    report_socket(run.e, s, failed, address);
+    report_socket(run.ctx, s, failed, address);
   }
 }
 
 namespace {
 
-void react(Eprog& e, Reaction reaction) {
+void react(const OperationContext& ctx, Reaction reaction) {
   switch (reaction) {
     case Reaction::none: return;
     case Reaction::resetThenBeep:
-      e.driver.adapter_reset();
-      e.console.put_char(bel);
+      ctx.driver.adapter_reset();
+      ctx.console.put_char(bel);
       return;
     case Reaction::beepThenReset:
-      e.console.put_char(bel);
-      e.driver.adapter_reset();
+      ctx.console.put_char(bel);
+      ctx.driver.adapter_reset();
       return;
   }
 }
@@ -190,22 +190,22 @@ bool is_lane_key(int key) { return key == 'E' || key == 'e' || key == 'O' || key
 
 // A card whose timebase stopped would hold the chips powered in the middle of a pass: the supplies
 // go off, the panel says why, and the user is back at the Ready prompt.
-void report_timebase_stall(Eprog& e, const OperationTraits& op) {
-  e.driver.adapter_reset();
-  Console& c = e.console;
+void report_timebase_stall(const OperationContext& ctx, const OperationTraits& op) {
+  ctx.driver.adapter_reset();
+  Console& c = ctx.console;
   c.clear_window(22, 41, 22, 78);
   c.set_cursor(22, 42);
   c.put_text("[ Timebase not answering ! ]");
   c.put_char(bel);
   if (op.writesBuffer) {
-    e.flags.checksumStale = true;
-    show_range_box(e);
+    ctx.checksumStale = true;
+    show_range_box(ctx);
   }
 }
 
 // True when the operation is to be left.
-bool ready_prompt_cycle(Eprog& e, const OperationTraits& op) {
-  Console& c = e.console;
+bool ready_prompt_cycle(const OperationContext& ctx, const OperationTraits& op) {
+  Console& c = ctx.console;
   c.clear_window(11, 41, 11, 78);
   c.set_cursor(11, 41);
   c.put_text(op.prompt);
@@ -213,16 +213,16 @@ bool ready_prompt_cycle(Eprog& e, const OperationTraits& op) {
   if (key == keyEsc) return true;
   c.put_char(static_cast<uint8_t>(key));
   if (key == 'C' || key == 'c') {
-    edit_ranges(e);
-    react(e, op.afterRanges);
+    edit_ranges(ctx);
+    react(ctx, op.afterRanges);
     return false;
   }
   const bool runKey = key == 'Y' || key == 'y' || (op.lanes && is_lane_key(key));
   if (!runKey) {
-    react(e, op.afterOtherKey);
+    react(ctx, op.afterOtherKey);
     return false;
   }
-  ChipRun run(e);
+  ChipRun run(ctx);
   if (key == 'E' || key == 'e') run.interleave = InterleaveMode::even;
   if (key == 'O' || key == 'o') run.interleave = InterleaveMode::odd;
   c.clear_window(12, 41, 22, 78);
@@ -230,19 +230,19 @@ bool ready_prompt_cycle(Eprog& e, const OperationTraits& op) {
   try {
     if (op.run(run)) return true;
   } catch (const TimebaseStalled&) {
-    report_timebase_stall(e, op);
+    report_timebase_stall(ctx, op);
     return false;
   }
-  react(e, op.afterRun);
+  react(ctx, op.afterRun);
   return false;
 }
 
 }  // namespace
 
-void run_operation(Eprog& e, const OperationTraits& op) {
-  Console& c = e.console;
+void run_operation(const OperationContext& ctx, const OperationTraits& op) {
+  Console& c = ctx.console;
   c.open_panel(op.title);
-  if (!e.selection.typeSelected) {
+  if (!ctx.selection.typeSelected) {
     c.set_cursor(10, 41);
     c.put_text(" Type not selected !");
     c.set_cursor(12, 41);
@@ -250,8 +250,8 @@ void run_operation(Eprog& e, const OperationTraits& op) {
     c.put_char(bel);
     c.get_key();
   } else {
-    show_range_box(e);
-    while (!ready_prompt_cycle(e, op)) {
+    show_range_box(ctx);
+    while (!ready_prompt_cycle(ctx, op)) {
     }
   }
   c.clear_window(4, 40, 23, 79);

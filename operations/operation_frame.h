@@ -3,7 +3,7 @@
 // prompts, the chip-to-buffer address mapping, the progress field and the per-socket result lines.
 #include <cstdint>
 
-#include "shell/eprog.h"
+#include "operations/operation_context.h"
 
 // The byte lane of one run: every buffer byte, or only the even or the odd ones (a 16-bit image
 // split over two chips).
@@ -12,9 +12,10 @@ enum class InterleaveMode { none, even, odd };
 // One run of an operation: the lane chosen at the Ready prompt, the pass's progress counter and
 // the socket positions still being programmed.
 struct ChipRun {
-  explicit ChipRun(Eprog& eprog, InterleaveMode mode = InterleaveMode::none) : e(eprog), interleave(mode) {}
+  explicit ChipRun(const OperationContext& context, InterleaveMode mode = InterleaveMode::none)
+      : ctx(context), interleave(mode) {}
 
-  Eprog& e;
+  OperationContext ctx;
   InterleaveMode interleave = InterleaveMode::none;
   uint32_t progressCount = 0;
   bool socketActive[8] = {};
@@ -31,15 +32,15 @@ uint32_t buffer_index(const ChipRun& run, uint32_t chipAddress);
 uint32_t lane_index(const ChipRun& run, uint32_t offset);
 uint8_t& buffer_byte(ChipRun& run, uint32_t index);
 
-void show_range_box(Eprog& e);
-void edit_ranges(Eprog& e);
+void show_range_box(const OperationContext& ctx);
+void edit_ranges(const OperationContext& ctx);
 void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval);
-void clear_progress(Eprog& e);
-void report_socket(Eprog& e, uint16_t socket, uint16_t failed, uint32_t address);
+void clear_progress(const OperationContext& ctx);
+void report_socket(const OperationContext& ctx, uint16_t socket, uint16_t failed, uint32_t address);
 void check_all_sockets(ChipRun& run, SocketPass pass);
 
 // Presents a chip address as the driver takes it, in two 16-bit halves.
-void set_chip_address(Eprog& e, uint32_t chipAddress);
+void set_chip_address(const OperationContext& ctx, uint32_t chipAddress);
 
 // "0005", "0FFF", "1FFFF": at least four upper-case digits. text needs 9 bytes; returns the length.
 int padded_hex(uint32_t value, char* text);
@@ -61,4 +62,4 @@ struct OperationTraits {
 };
 
 // The whole operation: panel, type check, range box, Ready prompt loop, leaving.
-void run_operation(Eprog& e, const OperationTraits& op);
+void run_operation(const OperationContext& ctx, const OperationTraits& op);

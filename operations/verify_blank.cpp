@@ -8,14 +8,14 @@ constexpr uint8_t erasedByte = 0xff;
 
 template <typename Expected>
 uint16_t read_compare_pass(ChipRun& run, uint32_t& errorAddress, Expected expected) {
-  AdapterDriver& d = run.e.driver;
-  const OperationRange& r = run.e.range;
+  AdapterDriver& d = run.ctx.driver;
+  const OperationRange& r = run.ctx.range;
   run.progressCount = 0;
   d.chip_power_on();
   d.chip_enter_read_mode();
   for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
     progress_tick(run, a, 256);
-    set_chip_address(run.e, a);
+    set_chip_address(run.ctx, a);
     errorAddress = a;
     if (d.chip_read_byte() != expected(a)) return 1;
   }
@@ -33,13 +33,13 @@ uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress) {
 }
 
 bool verify_run(ChipRun& run) {
-  run.e.console.put_text("Verifying .....");
+  run.ctx.console.put_text("Verifying .....");
   check_all_sockets(run, verify_pass);
   return false;
 }
 
 bool blank_check_run(ChipRun& run) {
-  run.e.console.put_text("Blank checking .....");
+  run.ctx.console.put_text("Blank checking .....");
   check_all_sockets(run, blank_pass);
   return false;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Static checks of the program sources, each failing on any finding:
+#  0. the layers: a folder includes only its own headers and those of the folders below it;
 #  1. no command interpreter anywhere: nothing the user types (a DIR pattern, a file name, the
 #     debugger's arguments) can reach a shell, because the program has no call that starts one;
 #     the one place that starts a program (platform/run_program.cpp) passes an argument vector;
@@ -7,11 +8,34 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-lint"
-folders=(platform shell catalogue adapter sim buffer operations setup)
+# The program's folders, lowest first.
+folders=(platform console catalogue adapter sim buffer operations shell setup)
 cd "$here"
 
 sources=()
 while IFS= read -r f; do sources+=("$f"); done < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)
+
+echo "== includes follow the layers (${folders[*]})"
+declare -A rank
+for i in "${!folders[@]}"; do rank[${folders[$i]}]=$i; done
+upward=0
+for f in "${sources[@]}"; do
+  own=${f%%/*}
+  while IFS=: read -r line target; do
+    to=${target%%/*}
+    if [ -z "${rank[$to]+set}" ]; then
+      echo "$f:$line: includes \"$target\", which is no folder of the program"
+      upward=1
+    elif [ "${rank[$to]}" -gt "${rank[$own]}" ]; then
+      echo "$f:$line: includes \"$target\" from $to/, which sits above $own/"
+      upward=1
+    fi
+  done < <(awk '/^[ \t]*#[ \t]*include[ \t]*"[^"]*\/[^"]*"/ { s = $0; sub(/^[^"]*"/, "", s); sub(/".*/, "", s); print FNR ":" s }' "$f")
+done
+if [ "$upward" -ne 0 ]; then
+  echo "lint: the includes above run against the layer order" >&2
+  exit 1
+fi
 
 echo "== no shell in the program (${#sources[@]} files)"
 # Comments are taken off first: a comment may name what the code avoids.

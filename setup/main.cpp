@@ -5,7 +5,7 @@
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
 #include "setup/setup_program.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 
 int main(int argc, char** argv) {
   CLI::App app("Records the adapter card's I/O address jumper and the PC's type and speed in SETUP.DAT "

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 
 // The 16-byte record of "SETUP.DAT": byte 0 the jumper digit "1"-"8", byte 1 the PC type and
 // speed digit "1"-"8", bytes 2-15 kept as they were read.

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "adapter/adapter_driver.h"
+#include "buffer/buffer_context.h"
+#include "buffer/memory_buffer.h"
+#include "catalogue/operation_range.h"
 #include "catalogue/selection.h"
-#include "operations/operation_range.h"
-#include "shell/console/console.h"
-#include "shell/memory_buffer.h"
+#include "catalogue/selection_context.h"
+#include "console/console.h"
+#include "operations/operation_context.h"
 #include "shell/shell_flags.h"
 
 // Settings from the environment, read once by main.
@@ -32,4 +35,14 @@ struct Eprog {
   // Told the selection after every key; only the simulated programmer listens, to put chips of the
   // chosen type in its sockets. The driver never sees it.
   std::function<void(const Selection&)> selectionHook;
+
+  // The parts of the record that each kind of command works on.
+  SelectionContext selection_context() {
+    return {console, selection, range, flags.checksumStale, flags.quitRequested};
+  }
+  BufferContext buffer_context() { return {console, buffer, flags.checksumStale, settings.debuggerCommand}; }
+  OperationContext operation_context() {
+    return {console, driver, buffer, selection, range, flags.checksumStale, bufferChecksum, flags.redrawMenu,
+            flags.DemoMode};
+  }
 };

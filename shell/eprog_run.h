@@ -7,7 +7,7 @@
 
 #include "catalogue/selection.h"
 #include "platform/port_io.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 
 struct EprogExit {

@@ -5,7 +5,7 @@
 
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "shell/eprog_run.h"
 #include "shell/port_backend.h"
 

@@ -131,24 +131,27 @@ namespace {
 // Runs the command of a main menu key and sets what the loop sets after it. True for quit.
 bool dispatch_key(Eprog& e, int key) {
   ShellFlags& f = e.flags;
+  const BufferContext files = e.buffer_context();
+  const SelectionContext choice = e.selection_context();
+  const OperationContext chips = e.operation_context();
   switch (key) {
-    case '1': dir_command(e); f.redrawMenu = true; break;
-    case '2': load_buffer_command(e); f.checksumStale = true; break;
-    case '3': save_buffer_command(e); break;
-    case '4': debug_buffer_command(e); f.redrawMenu = true; f.checksumStale = true; break;
-    case '5': gang_menu(e); break;
-    case '6': algorithm_menu(e); break;
-    case '7': buffer_size_menu(e); break;
-    case 'A': auto_command(e); break;
-    case 'B': blank_check_command(e); break;
-    case 'C': compare_command(e); break;
-    case 'D': buffer_editor_command(e); f.redrawMenu = true; break;
-    case 'M': manufacturer_menu(e); break;
-    case 'P': program_command(e); break;
+    case '1': dir_command(files); f.redrawMenu = true; break;
+    case '2': load_buffer_command(files); f.checksumStale = true; break;
+    case '3': save_buffer_command(files); break;
+    case '4': debug_buffer_command(files); f.redrawMenu = true; f.checksumStale = true; break;
+    case '5': gang_menu(choice); break;
+    case '6': algorithm_menu(choice); break;
+    case '7': buffer_size_menu(choice); break;
+    case 'A': auto_command(chips); break;
+    case 'B': blank_check_command(chips); break;
+    case 'C': compare_command(chips); break;
+    case 'D': buffer_editor_command(files); f.redrawMenu = true; break;
+    case 'M': manufacturer_menu(choice); break;
+    case 'P': program_command(chips); break;
     case 'Q': return true;
-    case 'R': read_command(e); break;
-    case 'T': type_menu(e); break;
-    case 'V': verify_command(e); break;
+    case 'R': read_command(chips); break;
+    case 'T': type_menu(choice); break;
+    case 'V': verify_command(chips); break;
     case 'X': pin_test_menu(e.console, e.driver); break;
     default: break;
   }

@@ -2,7 +2,7 @@
 
 #include "adapter/family_table.h"
 #include "platform/abort.h"
-#include "port_script.h"
+#include "support/port_script.h"
 
 namespace {
 TEST(AdapterPorts, InitGivesBothModeWordsAndTheResetState) {

@@ -2,7 +2,7 @@
 // adapter_init leaves (supply FAh, routing 0Fh, buses 00h) unless the case says otherwise.
 #include <functional>
 
-#include "port_script.h"
+#include "support/port_script.h"
 
 namespace {
 enum Family : uint16_t {

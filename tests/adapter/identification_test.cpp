@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "adapter/identification.h"
-#include "port_script.h"
+#include "support/port_script.h"
 
 namespace {
 // The card's counter as the steps expect it, on top of the recorder: base+5 bit 2 ENABLE, bit 3

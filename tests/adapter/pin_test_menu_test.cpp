@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "adapter/pin_test_menu.h"
-#include "platform/scripted_terminal.h"
-#include "port_script.h"
+#include "support/scripted_terminal.h"
+#include "support/port_script.h"
 
 namespace {
 struct PinTestMenu : ::testing::Test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "port_script.h"
+#include "support/port_script.h"
 
 namespace {
 constexpr uint8_t bit6 = 0x40;

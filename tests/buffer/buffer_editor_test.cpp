@@ -160,7 +160,7 @@ TEST(BufferEditor, SilentLines) {
 TEST(BufferEditor, DumpLineShowsHexAndPrintableCharacters) {
   BufferRig rig;
   const uint8_t bytes[16] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 0x00, 0x7f, 0x80, 0xff, 0x20, 0x7e, 'a', 'z'};
-  for (uint32_t i = 0; i < 16; ++i) rig.e.buffer.buffer_at(0x100 + i) = bytes[i];
+  for (uint32_t i = 0; i < 16; ++i) rig.buffer.buffer_at(0x100 + i) = bytes[i];
   EXPECT_EQ(editor_output(rig, {}, "D 100,101"),
             std::vector<std::string>{"00100  41 42 43 44 45 46 47 48--00 7F 80 FF 20 7E 61 7A   ABCDEFGH.... ~az"});
 }
@@ -239,13 +239,13 @@ TEST(BufferEditor, EnterBytes) {
   for (const EntryCase& c : cases) {
     SCOPED_TRACE(c.command + " keys " + c.keys);
     BufferRig rig(c.sizeIndex);
-    rig.e.flags.checksumStale = false;
+    rig.checksumStale = false;
     // After the last byte of the buffer the entry ends without waiting for a CR.
     rig.terminal.keys(c.command).enter().keys(c.keys).keys("Q\r");
     ASSERT_TRUE(rig.run(buffer_editor_command));
     EXPECT_EQ(rig.at(c.address), c.value);
     EXPECT_EQ(rig.at(c.untouched), 0xff);
-    EXPECT_TRUE(rig.e.flags.checksumStale);
+    EXPECT_TRUE(rig.checksumStale);
     EXPECT_EQ(rig.terminal.pending(), 0u);
   }
 }
@@ -263,10 +263,10 @@ TEST(BufferEditor, EntryScreenShowsEachByteInSevenColumnsEchoedInUpperCase) {
 
 TEST(BufferEditor, QuitAndNoChecksumChangeForDumps) {
   BufferRig rig;
-  rig.e.flags.checksumStale = false;
+  rig.checksumStale = false;
   rig.terminal.keys("D\rq\r");
   EXPECT_TRUE(rig.run(buffer_editor_command));
-  EXPECT_FALSE(rig.e.flags.checksumStale);
+  EXPECT_FALSE(rig.checksumStale);
   EXPECT_EQ(rig.terminal.pending(), 0u);
 }
 

@@ -1,18 +1,15 @@
 #pragma once
-// One eprog's records on a scripted terminal, with a real memory buffer and a driver over a card
-// that answers nothing (the buffer tools never reach the adapter), run in a folder of its own so
-// that typed file names stay short.
+// What the buffer commands work on, on a scripted terminal, with a real memory buffer, run in a
+// folder of its own so that typed file names stay short.
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "adapter/adapter_driver.h"
+#include "buffer/buffer_context.h"
 #include "platform/abort.h"
-#include "platform/none_ports.h"
-#include "platform/scripted_terminal.h"
-#include "shell/eprog.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 // The current folder for as long as it lives.
@@ -38,10 +35,11 @@ struct BufferRig {
   InFolder inFolder{dir.path()};
   ScriptedTerminal terminal;
   Console console{terminal};
-  NonePorts ports;
-  AdapterDriver driver{ports};
-  Eprog e{console, driver};
-  MemoryBufferOwner owner{e.buffer};
+  MemoryBuffer buffer{};
+  MemoryBufferOwner owner{buffer};
+  bool checksumStale = true;  // as at start-up
+  std::string debuggerCommand;
+  BufferContext e{console, buffer, checksumStale, debuggerCommand};
 
   // sizeIndex 0: 64 KiB, 1: 128 KiB.
   explicit BufferRig(uint16_t sizeIndex = 0) {

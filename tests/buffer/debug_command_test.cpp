@@ -22,7 +22,7 @@ const char* patchTool = R"(printf '%s\n' "$@" > args.txt
 printf '\132' | dd of="$2" bs=1 seek=$1 conv=notrunc 2>/dev/null)";
 
 std::string buffer_path(const BufferRig& rig) {
-  return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(rig.e.buffer.fd);
+  return "/proc/" + std::to_string(getpid()) + "/fd/" + std::to_string(rig.buffer.fd);
 }
 
 TEST(DebugBuffer, ToolPatchesTheLiveBufferThroughTheShownPath) {
@@ -31,7 +31,7 @@ TEST(DebugBuffer, ToolPatchesTheLiveBufferThroughTheShownPath) {
     BufferRig rig(sizeIndex);
     write_tool(rig.dir, "patch", patchTool);
     const uint32_t target = sizeIndex == 1 ? 0x10005 : 0x100;
-    rig.e.settings.debuggerCommand = rig.dir.file("patch") + "  " + std::to_string(target);
+    rig.debuggerCommand = rig.dir.file("patch") + "  " + std::to_string(target);
     ASSERT_TRUE(rig.run(debug_buffer_command));
     EXPECT_EQ(rig.at(target), 0x5a);
     EXPECT_EQ(rig.at(target - 1), 0xff);
@@ -53,19 +53,19 @@ TEST(DebugBuffer, ToolPatchesTheLiveBufferThroughTheShownPath) {
 TEST(DebugBuffer, WithoutProcAccessTheToolOpensItsInheritedDescriptor) {
   BufferRig rig;
   write_tool(rig.dir, "patch", patchTool);
-  rig.e.settings.debuggerCommand = rig.dir.file("patch") + " 9";
+  rig.debuggerCommand = rig.dir.file("patch") + " 9";
   prctl(PR_SET_DUMPABLE, 0);
   const bool returned = rig.run(debug_buffer_command);
   prctl(PR_SET_DUMPABLE, 1);
   ASSERT_TRUE(returned);
-  const std::string path = "/dev/fd/" + std::to_string(rig.e.buffer.fd);
+  const std::string path = "/dev/fd/" + std::to_string(rig.buffer.fd);
   EXPECT_EQ(rig.dir.read("args.txt"), "9\n" + path + "\n");
   EXPECT_EQ(rig.at(9), 0x5a);
 }
 
 TEST(DebugBuffer, MissingToolAsksAgainUntilEsc) {
   BufferRig rig;
-  rig.e.settings.debuggerCommand = "no-such-buffer-tool --flag";
+  rig.debuggerCommand = "no-such-buffer-tool --flag";
   rig.terminal.then([](const TextScreen& s) {
     const std::vector<std::string> rows = screen_rows(s);
     EXPECT_EQ(rows[6], "Put no-such-buffer-tool in current drive");
@@ -82,7 +82,7 @@ TEST(DebugBuffer, MissingToolAsksAgainUntilEsc) {
 
 TEST(DebugBuffer, RetryFindsTheToolOnceItIsThere) {
   BufferRig rig;
-  rig.e.settings.debuggerCommand = rig.dir.file("late") + " 7";
+  rig.debuggerCommand = rig.dir.file("late") + " 7";
   rig.terminal.then([&rig](const TextScreen&) { write_tool(rig.dir, "late", patchTool); }).key(' ');
   EXPECT_TRUE(rig.run(debug_buffer_command));
   EXPECT_EQ(rig.at(7), 0x5a);
@@ -90,7 +90,7 @@ TEST(DebugBuffer, RetryFindsTheToolOnceItIsThere) {
 
 TEST(DebugBuffer, TheSettingIsNeverHandedToAShell) {
   BufferRig rig;
-  rig.e.settings.debuggerCommand = "true;touch${IFS}pwned $(touch pwned2)";
+  rig.debuggerCommand = "true;touch${IFS}pwned $(touch pwned2)";
   rig.terminal.esc();
   EXPECT_TRUE(rig.run(debug_buffer_command));
   EXPECT_FALSE(rig.dir.exists("pwned"));

@@ -92,7 +92,11 @@ TEST_F(DosDir, WildcardsIgnoreCaseAndANameWithoutDotTakesAnyExtension) {
       {"sub", {".           ", "..          ", "inner    hex"}},
       {"sub/*.HEX", {"inner    hex"}},
       {"./sub/", {".           ", "..          ", "inner    hex"}},
+      // A name without a dot matches a pattern that has one as if it ended in a dot.
+      {"NOTES.*", {"notes       "}},
+      {"NOTES.", {"notes       "}},
   };
+  dir.write("notes", "n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(names(list(c.text)), c.shown);

@@ -49,7 +49,7 @@ TEST(Load, StoresWholeRecordsPaddedWithFfAndLeavesTheRest) {
     rig.terminal.key(' ').esc();
     ASSERT_TRUE(rig.run(load_buffer_command));
 
-    const uint32_t size = rig.e.buffer.sizeBytes;
+    const uint32_t size = rig.buffer.sizeBytes;
     const uint32_t dataEnd = std::min<uint64_t>(size, c.start + c.fileBytes);
     const uint32_t recordsEnd = std::min<uint64_t>(size, c.start + (c.fileBytes / 128 + 1) * 128);
     for (uint32_t a = 0; a < size; ++a) {
@@ -136,7 +136,7 @@ TEST(Save, WritesRecordsWhileTheirFirstByteIsBelowTheEnd) {
   for (const SaveCase& c : cases) {
     SCOPED_TRACE(std::string(c.start) + "-" + c.end);
     BufferRig rig(c.sizeIndex);
-    for (uint32_t a = 0; a < rig.e.buffer.sizeBytes; ++a) rig.e.buffer.buffer_at(a) = uint8_t(a ^ (a >> 8) ^ (a >> 16));
+    for (uint32_t a = 0; a < rig.buffer.sizeBytes; ++a) rig.buffer.buffer_at(a) = uint8_t(a ^ (a >> 8) ^ (a >> 16));
     rig.terminal.keys("out.bin\r").keys(c.start).enter().keys(c.end).enter().then([](const TextScreen& s) {
       EXPECT_EQ(text_at(s, 12, 41, 13), "Saving now...");
       EXPECT_EQ(text_at(s, 13, 41, 4), "Ok !");

@@ -5,18 +5,18 @@
 
 #include "catalogue/catalogue_menus.h"
 #include "platform/abort.h"
-#include "platform/none_ports.h"
-#include "platform/scripted_terminal.h"
-#include "shell/eprog.h"
+#include "support/scripted_terminal.h"
 
 namespace {
 
 struct MenuFixture {
   ScriptedTerminal terminal;
   Console console{terminal};
-  NonePorts ports;
-  AdapterDriver driver{ports};
-  Eprog e{console, driver};
+  Selection selection{};
+  OperationRange range{};
+  bool checksumStale = true;  // as at start-up
+  bool quitRequested = false;
+  SelectionContext e{console, selection, range, checksumStale, quitRequested};
 
   std::string row(int r, int col = 0, int width = 80) const {
     return console.screen().row_bytes(r).substr(col, width);
@@ -28,7 +28,7 @@ struct MenuFixture {
   }
 };
 
-void run(MenuFixture& f, void (*menu)(Eprog&)) {
+void run(MenuFixture& f, void (*menu)(const SelectionContext&)) {
   try {
     menu(f.e);
   } catch (const ProgramAbort&) {
@@ -131,7 +131,7 @@ TEST(TypeMenu, ChoiceFillsTheSelectionAndTheRange) {
     MenuFixture f;
     f.e.selection.manufacturer = c.manufacturer;
     f.e.range = OperationRange{5, 6, 7};
-    f.e.flags.checksumStale = false;
+    f.checksumStale = false;
     f.terminal.keys(c.keys).esc();
     run(f, type_menu);
     const Selection& s = f.e.selection;
@@ -149,7 +149,7 @@ TEST(TypeMenu, ChoiceFillsTheSelectionAndTheRange) {
     EXPECT_EQ(f.e.range.chipStart, 0u);
     EXPECT_EQ(f.e.range.chipEnd, c.chipEnd);
     EXPECT_EQ(f.e.range.bufferStart, 0u);
-    EXPECT_TRUE(f.e.flags.checksumStale);
+    EXPECT_TRUE(f.checksumStale);
   }
 }
 
@@ -233,7 +233,7 @@ TEST(BufferSizeMenu, OnlyALeaveWithAChangedSizeQuits) {
     MenuFixture f;
     f.terminal.keys(c.keys).esc();
     run(f, buffer_size_menu);
-    EXPECT_EQ(f.e.flags.quitRequested, c.quit) << c.keys;
+    EXPECT_EQ(f.quitRequested, c.quit) << c.keys;
     EXPECT_EQ(f.e.selection.bufferSize, c.index) << c.keys;
   }
   MenuFixture f;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/abort.h"
-#include "platform/scripted_terminal.h"
-#include "shell/console/console.h"
+#include "support/scripted_terminal.h"
+#include "console/console.h"
 
 namespace {
 struct ConsoleInput : ::testing::Test {

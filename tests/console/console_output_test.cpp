@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/scripted_terminal.h"
-#include "shell/console/console.h"
+#include "support/scripted_terminal.h"
+#include "console/console.h"
 
 namespace {
 struct ConsoleOutput : ::testing::Test {

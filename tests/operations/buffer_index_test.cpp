@@ -66,7 +66,7 @@ TEST(BufferIndex, LanesWrapAndIndexesPastTheEnd) {
   for (const auto& c : cases) {
     EprogFixture f(c.bufferBytes);
     f.e.range = OperationRange{c.chipStart, 0x1ffff, c.bufferStart};
-    const ChipRun run(f.e, c.mode);
+    const ChipRun run(f.ops(), c.mode);
     EXPECT_EQ(buffer_index(run, c.chipAddress), c.index)
         << "size " << std::hex << c.bufferBytes << " start " << c.bufferStart << " mode " << int(c.mode)
         << " address " << c.chipAddress;
@@ -81,7 +81,7 @@ TEST(BufferIndex, WrapAtFff0hThroughVerify) {
   std::fill(f.storage.begin(), f.storage.end(), 0x00);
   for (uint32_t i = 0; i < 0x10; ++i) f.byte(0xfff0 + i) = f.byte(i) = 0xff;
   f.e.range = OperationRange{0, 0x1f, 0xfff0};
-  ChipRun run(f.e);
+  ChipRun run(f.ops());
   uint32_t errorAddress = 0;
   EXPECT_EQ(verify_pass(run, errorAddress), 0);
 
@@ -109,7 +109,7 @@ TEST(BufferIndex, NoIndexLeavesTheBuffer) {
           f.tell_driver();
           f.driver.set_skip_waits(true);
           f.e.range = OperationRange{0, chipSize - 1, bufferStart};
-          ChipRun run(f.e, mode);
+          ChipRun run(f.ops(), mode);
           for (uint32_t a = 0; a < chipSize; ++a) {
             uint32_t offset = a + bufferStart;
             if (offset >= size) offset -= size;
@@ -126,7 +126,7 @@ TEST(BufferIndex, NoIndexLeavesTheBuffer) {
           std::fill(f.storage.begin(), f.storage.end(), 0x5a);
           f.ports.value = 0x5a;
           f.e.flags.checksumStale = true;
-          show_range_box(f.e);
+          show_range_box(f.ops());
           EXPECT_EQ(f.e.bufferChecksum, static_cast<uint16_t>(chipSize * 0x5a));
           uint32_t errorAddress = 0;
           EXPECT_EQ(verify_pass(run, errorAddress), 0);

@@ -12,7 +12,7 @@ namespace {
 
 struct CommandCase {
   const char* name;
-  void (*command)(Eprog&);
+  void (*command)(const OperationContext&);
   const char* title;
   int beepsAfterRangesAndOtherKey;  // BLANK CHECK, PROGRAM and VERIFY beep after C and other keys
 };
@@ -39,7 +39,7 @@ TEST(OperationFrame, WithoutATypeEveryOperationSaysSoAndLeavesTheAdapterAlone) {
       EXPECT_EQ(f.text_at(12, 41), "    Press any key to quit.") << c.name;
     });
     f.terminal.key('Y');
-    c.command(f.e);
+    c.command(f.ops());
     EXPECT_EQ(f.terminal.beeps(), 1) << c.name;
     EXPECT_TRUE(f.ports.log().empty()) << c.name;
     EXPECT_EQ(f.text_at(10, 40, 79), "") << c.name;
@@ -58,7 +58,7 @@ TEST(OperationFrame, RangeBoxOfA2716WithAnUntouchedBuffer) {
     EXPECT_EQ(f.text_at(11, 41), "Ready (Yes/Even/Odd/C/<ESC>)?");
   });
   f.terminal.esc();
-  verify_command(f.e);
+  verify_command(f.ops());
   EXPECT_FALSE(f.e.flags.checksumStale);
   EXPECT_EQ(f.e.bufferChecksum, 0xf800);
 }
@@ -77,7 +77,7 @@ TEST(OperationFrame, PaddedHexShowsAtLeastFourDigits) {
   EprogFixture f;
   f.choose_type("Intel", "27010");
   f.e.range = OperationRange{0x5, 0x1ffff, 0xfff};
-  show_range_box(f.e);
+  show_range_box(f.ops());
   EXPECT_EQ(box_line(f, 6), "CHIP  STARTING  ADR: 0005");
   EXPECT_EQ(box_line(f, 7), "CHIP    END     ADR: 1FFFF");
   EXPECT_EQ(box_line(f, 8), "BUFFER STARTING ADR: 0FFF");
@@ -88,14 +88,14 @@ TEST(OperationFrame, ChecksumIsCachedUntilSomethingMarksItStale) {
   f.choose_type("Intel", "2716");
   f.e.range = OperationRange{0x10, 0x10, 0x20};
   f.byte(0x20) = 0x3a;
-  show_range_box(f.e);
+  show_range_box(f.ops());
   EXPECT_EQ(box_line(f, 9), "BUFFER   CHECK  SUM: 003A");
   f.byte(0x20) = 0x01;
-  show_range_box(f.e);
+  show_range_box(f.ops());
   EXPECT_EQ(box_line(f, 9), "BUFFER   CHECK  SUM: 003A");
   f.e.flags.checksumStale = true;
   f.e.range = OperationRange{0x11, 0x10, 0x20};
-  show_range_box(f.e);
+  show_range_box(f.ops());
   EXPECT_EQ(box_line(f, 9), "BUFFER   CHECK  SUM: 0000");
 }
 
@@ -139,7 +139,7 @@ TEST(OperationFrame, RangePromptsOfA27256) {
     EXPECT_EQ(f.text_at(13, 41), "");
   });
   t.esc();
-  read_command(f.e);
+  read_command(f.ops());
   EXPECT_EQ(f.terminal.pending(), 0u);
 }
 
@@ -155,7 +155,7 @@ TEST(OperationFrame, ReadyPromptReactionsOfEachOperation) {
     });
     f.terminal.esc();
     f.ports.clear_log();
-    c.command(f.e);
+    c.command(f.ops());
     EXPECT_EQ(f.terminal.beeps(), c.beepsAfterRangesAndOtherKey) << c.name;
     const bool resets = c.beepsAfterRangesAndOtherKey != 0;
     EXPECT_EQ(f.ports.log().empty(), !resets) << c.name;
@@ -176,7 +176,7 @@ TEST(OperationFrame, BlankCheckTakesNoLaneKeys) {
     EXPECT_EQ(f.text_at(14, 41), " NO.1 -- OK");
   });
   f.terminal.esc();
-  blank_check_command(f.e);
+  blank_check_command(f.ops());
 }
 
 }  // namespace
@@ -199,7 +199,7 @@ TEST(OperationFrame, StalledTimebaseSwitchesOffAndReturnsToTheReadyPrompt) {
     EXPECT_EQ(lines.back(), "out 286 0f");  // the last write of the reset: routing idle
   });
   f.terminal.esc();
-  verify_command(f.e);
+  verify_command(f.ops());
   EXPECT_EQ(f.terminal.beeps(), 1);
 }
 
@@ -212,7 +212,7 @@ TEST(OperationFrame, AbortInTheMiddleOfAPassIsLeftToTheTopLevel) {
     return 0xff;
   });
   f.terminal.key('Y').esc();
-  EXPECT_THROW(verify_command(f.e), ProgramAbort);
+  EXPECT_THROW(verify_command(f.ops()), ProgramAbort);
   clear_abort();
 }
 

@@ -7,6 +7,7 @@
 
 #include "operations/chip_commands.h"
 #include "operations/chip_passes.h"
+#include "operations/gang_programming.h"
 #include "support/eprog_fixture.h"
 
 namespace {
@@ -105,7 +106,7 @@ struct AlgorithmCase {
   unsigned fixedPeriods;        // the normal algorithms' own pulse length; 0: as many as units
 };
 
-TEST(ProgramByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
+TEST(ProgramGangByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
   const AlgorithmCase cases[] = {
       {"intelligent, right at once", "(P)2764", 3, 1, {1, 3}, 0},
       {"intelligent, right after the fifth", "(P)2764", 3, 5, ones(5, 15), 0},
@@ -129,24 +130,28 @@ TEST(ProgramByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
     faults.weak.push_back({address, 0});  // every chip takes the byte at the first pulse
     for (int s = 0; s < 8; ++s) f.put_chip(s, faults);
     f.byte(address) = 0x3c;
-    ChipRun run(f.e);
-    for (bool& active : run.socketActive) active = true;
+    bool socketActive[8];
+    for (bool& active : socketActive) active = true;
     f.driver.chip_power_on();
     f.driver.chip_enter_program_mode();
-    set_chip_address(f.e, address);
+    set_chip_address(f.ops(), address);
     f.ports.clear();
     f.ports.fakeSocket1 = true;
     f.ports.rightAfter = c.rightAfter;
-    EXPECT_EQ(program_byte(run, address), 0) << c.name;
+    const ProgrammingMethod method{f.e.selection.family, f.e.selection.algorithm};
+    uint64_t pulses = 0;
+    EXPECT_EQ(program_gang_byte(f.driver, method, f.byte(address), socketActive, pulses), ByteOutcome::programmed)
+        << c.name;
     EXPECT_EQ(f.ports.units(), c.units) << c.name;
+    EXPECT_EQ(pulses, c.units.size()) << c.name;
     if (c.algorithm != 5) {
       std::vector<unsigned> periods = c.units;
       if (c.fixedPeriods) periods.assign(c.units.size(), c.fixedPeriods);
       EXPECT_EQ(f.ports.program_periods(), periods) << c.name;
     }
     const bool interactive = c.algorithm == 4;
-    EXPECT_EQ(run.socketActive[0], c.rightAfter != 0 || interactive) << c.name;
-    for (int p = 1; p < 8; ++p) EXPECT_TRUE(run.socketActive[p]) << c.name << " position " << p;
+    EXPECT_EQ(socketActive[0], c.rightAfter != 0 || interactive) << c.name;
+    for (int p = 1; p < 8; ++p) EXPECT_TRUE(socketActive[p]) << c.name << " position " << p;
     if (interactive) {
       EXPECT_EQ(f.ports.dataReads, 0) << c.name;
     }
@@ -168,7 +173,7 @@ struct GangOfOne {
     program_pass(run);
   }
   MeteredFixture f;
-  ChipRun run{f.e};
+  ChipRun run{f.ops()};
 };
 
 TEST(ProgramPass, GangOfOneReadsBackAllEightPositions) {
@@ -216,7 +221,7 @@ TEST(ProgramPass, EpromsSkipErasedBytesEepromsWriteThem) {
       EXPECT_EQ(f.text_at(15, 41), " NO.2 -- OK") << c.type;
     });
     f.terminal.esc();
-    program_command(f.e);
+    program_command(f.ops());
     for (int s = 0; s < 2; ++s) {
       EXPECT_EQ(f.ports.chip(s)->counters().pulses, c.writesErased ? 16u : 0u) << c.type << " socket " << s;
     }
@@ -241,7 +246,7 @@ TEST(ProgramCommand, OverCurrentDuringTheFirstByteEndsThePassAndVerifyFollows) {
     EXPECT_NE(f.text_at(14, 41), " NO.1 -- Error at 0");  // the first byte was written
   });
   f.terminal.esc();
-  program_command(f.e);
+  program_command(f.ops());
   const SimChip& good = *f.ports.chip(0);
   EXPECT_EQ(good.cells()[0], 0x00);
   for (uint32_t a = 1; a < 0x10; ++a) EXPECT_EQ(good.cells()[a], 0xff) << a;
@@ -254,7 +259,7 @@ TEST(ProgramCommand, OddLaneProgramsByte2nPlus1) {
   for (uint32_t i = 0; i < 0x20; ++i) f.byte(i) = static_cast<uint8_t>(i & 1 ? 0x80 + i : 0x00);
   f.terminal.key('O').then([&](const TextScreen&) { EXPECT_EQ(f.text_at(14, 41), " NO.1 -- OK"); });
   f.terminal.esc();
-  program_command(f.e);
+  program_command(f.ops());
   for (uint32_t n = 0; n < 0x10; ++n) EXPECT_EQ(f.ports.chip(0)->cells()[n], 0x80 + 2 * n + 1) << n;
 }
 
@@ -275,7 +280,7 @@ TEST(AutoCommand, NotBlankSocketStopsBeforeProgramming) {
     EXPECT_EQ(f.terminal.beeps(), 1);
   });
   f.terminal.esc();
-  auto_command(f.e);
+  auto_command(f.ops());
   for (int s = 0; s < 8; ++s) EXPECT_EQ(f.ports.chip(s)->counters().pulses, 0u) << s;
 }
 
@@ -292,7 +297,7 @@ TEST(AutoCommand, BlankChipsAreProgrammedAndVerified) {
     EXPECT_EQ(f.terminal.beeps(), 1);
   });
   f.terminal.esc();
-  auto_command(f.e);
+  auto_command(f.ops());
   for (int s = 0; s < 3; ++s) {
     for (uint32_t a = 0; a < 0x400; ++a) ASSERT_EQ(f.ports.chip(s)->cells()[a], f.byte(a)) << s << " " << a;
   }

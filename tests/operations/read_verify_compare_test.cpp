@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "operations/chip_commands.h"
 #include "operations/chip_passes.h"
@@ -10,51 +11,78 @@
 namespace {
 
 TEST(VerifyCommand, ErrorAddressIsTheChipAddressInEveryLane) {
+  // A bad byte inside the range, and one on the very last address of a 1-Mbit chip, where a pass
+  // that stops one short would say OK.
+  struct Case {
+    const char* type;
+    uint32_t bufferBytes;
+    OperationRange range;
+    uint32_t bad;
+    const char* line;
+  } cases[] = {
+      {"(P)2764", 0x10000, {0x100, 0x1fff, 0x40}, 0x123, " NO.2 -- Error at 123"},
+      {"27010", 0x20000, {0, 0x1ffff, 0}, 0x1ffff, " NO.2 -- Error at 1FFFF"},
+  };
   const InterleaveMode modes[] = {InterleaveMode::none, InterleaveMode::even, InterleaveMode::odd};
   const char keys[] = {'Y', 'E', 'O'};
-  for (int m = 0; m < 3; ++m) {
-    SimFixture f;
-    f.choose_type("Intel", "(P)2764");
-    f.set_gang(3);
-    for (uint32_t i = 0; i < 0x10000; ++i) f.byte(i) = static_cast<uint8_t>(i * 13 + (i >> 8));
-    f.e.range = OperationRange{0x100, 0x1fff, 0x40};
-    const ChipRun run(f.e, modes[m]);
-    for (int s = 0; s < 3; ++s) {
-      SimChip& chip = f.put_chip(s);
-      for (uint32_t a = 0x100; a < 0x2000; ++a) chip.cells()[a] = f.byte(buffer_index(run, a));
+  for (const Case& c : cases) {
+    for (int m = 0; m < 3; ++m) {
+      SCOPED_TRACE(std::string(c.type) + " " + keys[m]);
+      SimFixture f(c.bufferBytes);
+      f.choose_type("Intel", c.type);
+      f.set_gang(3);
+      for (uint32_t i = 0; i < c.bufferBytes; ++i) f.byte(i) = static_cast<uint8_t>(i * 13 + (i >> 8));
+      f.e.range = c.range;
+      const ChipRun run(f.ops(), modes[m]);
+      for (int s = 0; s < 3; ++s) {
+        SimChip& chip = f.put_chip(s);
+        for (uint32_t a = c.range.chipStart; a <= c.range.chipEnd; ++a) chip.cells()[a] = f.byte(buffer_index(run, a));
+      }
+      f.ports.chip(1)->cells()[c.bad] ^= 0x10;
+      f.terminal.key(keys[m]).then([&](const TextScreen&) {
+        EXPECT_EQ(f.text_at(12, 41), "Verifying .....");
+        EXPECT_EQ(f.text_at(14, 41), " NO.1 -- OK");
+        EXPECT_EQ(f.text_at(15, 41), c.line);
+        EXPECT_EQ(f.text_at(16, 41), " NO.3 -- OK");
+        EXPECT_EQ(f.text_at(22, 72), "");
+        EXPECT_EQ(f.terminal.beeps(), 2);  // the failed line's and the run's
+      });
+      f.terminal.esc();
+      verify_command(f.ops());
     }
-    f.ports.chip(1)->cells()[0x123] ^= 0x10;
-    f.terminal.key(keys[m]).then([&](const TextScreen&) {
-      EXPECT_EQ(f.text_at(12, 41), "Verifying .....") << keys[m];
-      EXPECT_EQ(f.text_at(14, 41), " NO.1 -- OK") << keys[m];
-      EXPECT_EQ(f.text_at(15, 41), " NO.2 -- Error at 123") << keys[m];
-      EXPECT_EQ(f.text_at(16, 41), " NO.3 -- OK") << keys[m];
-      EXPECT_EQ(f.text_at(22, 72), "") << keys[m];
-      EXPECT_EQ(f.terminal.beeps(), 2) << keys[m];  // the failed line's and the run's
-    });
-    f.terminal.esc();
-    verify_command(f.e);
   }
 }
 
 TEST(BlankCheckCommand, FirstByteThatIsNotErased) {
-  SimFixture f;
-  f.choose_type("Intel", "2716");
-  f.set_gang(2);
-  f.put_chip(1).cells()[0x5] = 0x00;
-  f.terminal.key('Y').then([&](const TextScreen&) {
-    EXPECT_EQ(f.text_at(14, 41), " NO.1 -- OK");
-    EXPECT_EQ(f.text_at(15, 41), " NO.2 -- Error at 5");
-  });
-  f.terminal.esc();
-  blank_check_command(f.e);
+  // The last row's only programmed byte is the chip's last address.
+  struct Case {
+    const char* type;
+    uint32_t bad;
+    const char* line;
+  } cases[] = {
+      {"2716", 0x5, " NO.2 -- Error at 5"},
+      {"27010", 0x1ffff, " NO.2 -- Error at 1FFFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    SimFixture f(0x20000);
+    f.choose_type("Intel", c.type);
+    f.set_gang(2);
+    f.put_chip(1).cells()[c.bad] = 0x00;
+    f.terminal.key('Y').then([&](const TextScreen&) {
+      EXPECT_EQ(f.text_at(14, 41), " NO.1 -- OK");
+      EXPECT_EQ(f.text_at(15, 41), c.line);
+    });
+    f.terminal.esc();
+    blank_check_command(f.ops());
+  }
 }
 
 TEST(VerifyPass, ProgressFieldEvery256Addresses) {
   SimFixture f;
   f.choose_type("Intel", "(P)2764");
   f.e.range = OperationRange{0x10, 0x1fff, 0x10};
-  ChipRun run(f.e);
+  ChipRun run(f.ops());
   uint32_t errorAddress = 0;
   EXPECT_EQ(verify_pass(run, errorAddress), 0);
   // The last write: 10h + 1Fh times 256.
@@ -75,7 +103,7 @@ TEST(ReadCommand, DemonstrationModeStoresErasedBytesWithoutReadingTheChip) {
     EXPECT_EQ(f.text_at(9, 44, 76), "BUFFER   CHECK  SUM: FF00");
   });
   f.terminal.esc();
-  read_command(f.e);
+  read_command(f.ops());
   for (uint32_t i = 0; i < 0x10000; ++i) ASSERT_EQ(f.byte(i), i >= 0x100 && i < 0x200 ? 0xff : 0x00) << i;
 }
 
@@ -90,7 +118,7 @@ TEST(ReadCommand, RangePastTheBufferEndLeavesItsBeginning) {
     EXPECT_EQ(f.text_at(13, 41), " Ok !");
   });
   f.terminal.esc();
-  read_command(f.e);
+  read_command(f.ops());
   for (uint32_t i = 0; i < 0x8000; ++i) ASSERT_EQ(f.byte(i), 0xa5) << i;
   for (uint32_t a = 0; a < 0x8000; ++a) ASSERT_EQ(f.byte(0x8000 + a), chip.cells()[a]) << a;
   EXPECT_FALSE(f.e.flags.checksumStale);
@@ -104,7 +132,7 @@ TEST(ReadPass, EvenAndOddLanesLeaveTheOtherLane) {
     SimChip& chip = f.put_chip(0);
     for (uint32_t a = 0; a < 0x800; ++a) chip.cells()[a] = static_cast<uint8_t>(a * 3);
     std::fill(f.storage.begin(), f.storage.end(), 0xee);
-    ChipRun run(f.e, mode);
+    ChipRun run(f.ops(), mode);
     f.driver.chip_select_socket(0);
     read_pass(run);
     const uint32_t lane = mode == InterleaveMode::odd ? 1 : 0;
@@ -137,7 +165,7 @@ TEST(CompareCommand, EqualRangeSaysOkWithoutClearingTheScreen) {
     EXPECT_EQ(f.terminal.beeps(), 1);
   });
   f.terminal.esc();
-  compare_command(f.e);
+  compare_command(f.ops());
   EXPECT_FALSE(f.e.flags.redrawMenu);
 }
 
@@ -156,23 +184,44 @@ TEST(CompareCommand, OneDifferenceListed) {
     EXPECT_EQ(f.terminal.beeps(), 2);
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
   EXPECT_TRUE(f.e.flags.redrawMenu);
   EXPECT_EQ(f.terminal.pending(), 0u);
 }
 
 TEST(CompareCommand, FourEntriesALineBelow10000hThreeFromThere) {
-  CompareSetup s("27010");
-  SimFixture& f = s.f;
-  for (uint32_t a = 0xfff8; a < 0x10006; ++a) s.chip->cells()[a] = 0x00;
-  f.terminal.key('Y').then([&](const TextScreen&) {
-    EXPECT_EQ(f.text_at(3, 0, 79), "FFF8:00-(FFF8:FF)  FFF9:00-(FFF9:FF)  FFFA:00-(FFFA:FF)  FFFB:00-(FFFB:FF)");
-    EXPECT_EQ(f.text_at(4, 0, 79), "FFFC:00-(FFFC:FF)  FFFD:00-(FFFD:FF)  FFFE:00-(FFFE:FF)  FFFF:00-(FFFF:FF)");
-    EXPECT_EQ(f.text_at(5, 0, 79), "10000:00-(10000:FF)  10001:00-(10001:FF)  10002:00-(10002:FF)");
-    EXPECT_EQ(f.text_at(6, 0, 79), "10003:00-(10003:FF)  10004:00-(10004:FF)  10005:00-(10005:FF)");
-  });
-  f.terminal.key(' ');
-  compare_command(f.e);
+  // Five-digit entries are wider: three a line once either the chip address or the buffer index
+  // reaches 10000h. The second row's indexes stay below 10000h, so only the chip address decides.
+  struct Case {
+    OperationRange range;
+    uint32_t first;
+    uint32_t end;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {{0, 0x1ffff, 0},
+       0xfff8,
+       0x10006,
+       {"FFF8:00-(FFF8:FF)  FFF9:00-(FFF9:FF)  FFFA:00-(FFFA:FF)  FFFB:00-(FFFB:FF)",
+        "FFFC:00-(FFFC:FF)  FFFD:00-(FFFD:FF)  FFFE:00-(FFFE:FF)  FFFF:00-(FFFF:FF)",
+        "10000:00-(10000:FF)  10001:00-(10001:FF)  10002:00-(10002:FF)",
+        "10003:00-(10003:FF)  10004:00-(10004:FF)  10005:00-(10005:FF)"}},
+      {{0xfffe, 0x1ffff, 0x8000},
+       0xfffe,
+       0x10002,
+       {"FFFE:00-(8000:FF)  FFFF:00-(8001:FF)  10000:00-(8002:FF)", "10001:00-(8003:FF)", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    CompareSetup s("27010");
+    SimFixture& f = s.f;
+    f.e.range = c.range;
+    for (uint32_t a = c.first; a < c.end; ++a) s.chip->cells()[a] = 0x00;
+    f.terminal.key('Y').then([&](const TextScreen&) {
+      for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(f.text_at(3 + int(i), 0, 79), c.lines[i]) << i;
+    });
+    f.terminal.key(' ');
+    compare_command(f.ops());
+  }
 }
 
 TEST(CompareCommand, EvenLaneShowsTheDoubledIndex) {
@@ -186,7 +235,7 @@ TEST(CompareCommand, EvenLaneShowsTheDoubledIndex) {
     EXPECT_EQ(f.text_at(4, 0, 79), "");
   });
   f.terminal.key(' ');
-  compare_command(f.e);
+  compare_command(f.ops());
 }
 
 TEST(CompareCommand, EscTypedDuringTheListingStopsItAfterTheNextEntry) {
@@ -200,7 +249,7 @@ TEST(CompareCommand, EscTypedDuringTheListingStopsItAfterTheNextEntry) {
       EXPECT_EQ(f.text_at(5, 0, 79), "Press any key to back to main menu");
     });
     f.terminal.key(' ');
-    compare_command(f.e);
+    compare_command(f.ops());
     EXPECT_EQ(f.terminal.pending(), 0u);
   }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/abort.h"
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -115,6 +115,8 @@ TEST(SelectionFile, LinesAndTypeRules) {
       // A file that exists but holds no lines still gives a type line, an empty one.
       {"", "", true},
       {"\x1a" "Intel\n27256\n", "", true},                   // Ctrl-Z ends the file at once
+      // A line stops after 255 characters: the line break of one that long reads as an empty line.
+      {std::string(255, 'x') + "\r\n27256\r\n", "", true},
   };
   for (const Case& c : cases) {
     Selection s;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "adapter/adapter_driver.h"
-#include "platform/recording_ports.h"
-#include "platform/scripted_terminal.h"
+#include "support/recording_ports.h"
+#include "support/scripted_terminal.h"
 #include "shell/eprog_run.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "buffer/buffer_rig.h"
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 #include "shell/eprog_run.h"
 #include "sim/simulated_programmer.h"
 #include "support/selection_file.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "catalogue/selection.h"
-#include "sim/gang_passes.h"
+#include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 #include "support/temp_dir.h"
 

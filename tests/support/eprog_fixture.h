@@ -7,7 +7,7 @@
 //   EprogFixture f;
 //   f.choose_type("Intel", "2716");
 //   f.terminal.keys("Y").then(...).esc();
-//   verify_command(f.e);
+//   verify_command(f.ops());
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -19,9 +19,9 @@
 #include "adapter/adapter_driver.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
-#include "platform/recording_ports.h"
-#include "platform/scripted_terminal.h"
-#include "shell/console/console.h"
+#include "support/recording_ports.h"
+#include "support/scripted_terminal.h"
+#include "console/console.h"
 #include "shell/eprog.h"
 #include "sim/chip.h"
 #include "sim/simulated_programmer.h"
@@ -50,8 +50,8 @@ struct EprogFixtureOn {
       if (std::strcmp(manufacturerNames[m], manufacturer) != 0) continue;
       for (int t = 0; t < typeLists[m].count; ++t) {
         if (std::strcmp(device_type(m, t).name, type) != 0) continue;
-        apply_manufacturer_choice(e, m);
-        apply_type_choice(e, m, t);
+        apply_manufacturer_choice(e.selection_context(), m);
+        apply_type_choice(e.selection_context(), m, t);
         tell_driver();
         return;
       }
@@ -66,7 +66,7 @@ struct EprogFixtureOn {
   }
   void set_algorithm(uint16_t algorithm) {
     e.selection.algorithm = algorithm;
-    set_vcc_for_algorithm(e);
+    set_vcc_for_algorithm(e.selection_context());
     tell_driver();
   }
   void tell_driver() {
@@ -91,6 +91,8 @@ struct EprogFixtureOn {
     return end == std::string::npos ? std::string() : s.substr(0, end + 1);
   }
   uint8_t& byte(uint32_t address) { return e.buffer.buffer_at(address); }
+  // What a chip operation started from the main menu now would work on.
+  OperationContext ops() { return e.operation_context(); }
 
   ScriptedTerminal terminal;
   Console console{terminal};

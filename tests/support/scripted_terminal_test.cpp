@@ -1,9 +1,9 @@
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/abort.h"
-#include "shell/console/console.h"
+#include "console/console.h"
 
 namespace {
 TEST(ScriptedTerminal, CheckpointsSeeTheScreenAtTheirKeyRead) {

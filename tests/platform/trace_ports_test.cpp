@@ -6,9 +6,9 @@
 #include <string>
 
 #include "adapter/identification.h"
-#include "platform/recording_ports.h"
+#include "support/recording_ports.h"
 #include "platform/trace_ports.h"
-#include "port_script.h"
+#include "support/port_script.h"
 
 namespace {
 // Runs the driver's start-up through a trace into memory and returns the dump.

@@ -1,4 +1,4 @@
-#include "platform/scripted_terminal.h"
+#include "support/scripted_terminal.h"
 
 #include "platform/abort.h"
 

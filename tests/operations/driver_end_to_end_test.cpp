@@ -10,7 +10,7 @@
 #include "adapter/identification.h"
 #include "catalogue/catalogue.h"
 #include "platform/none_ports.h"
-#include "sim/gang_passes.h"
+#include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/recording_ports.h"
+#include "support/recording_ports.h"
 
 #include <cstdio>
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "adapter/adapter_driver.h"
-#include "platform/recording_ports.h"
+#include "support/recording_ports.h"
 
 inline constexpr uint16_t testBase = 0x280;
 inline constexpr uint8_t dataBusAnswer = 0x5a;

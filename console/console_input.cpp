@@ -1,7 +1,7 @@
 // Keyboard input: the DOS key services and the two line editors built on them.
 #include <cstdio>
 
-#include "shell/console/console.h"
+#include "console/console.h"
 #include "platform/key_codes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/memory_buffer.h"
+#include "buffer/memory_buffer.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "buffer/hex_text.h"
+#include "console/hex_text.h"
 
 #include <array>
 

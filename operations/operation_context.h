@@ -1,0 +1,22 @@
+#pragma once
+// What the six chip operations work on: the console, the driver, the buffer, the selection they
+// read and the range they walk and may change.
+#include <cstdint>
+
+#include "adapter/adapter_driver.h"
+#include "buffer/memory_buffer.h"
+#include "catalogue/operation_range.h"
+#include "catalogue/selection.h"
+#include "console/console.h"
+
+struct OperationContext {
+  Console& console;
+  AdapterDriver& driver;
+  MemoryBuffer& buffer;
+  const Selection& selection;
+  OperationRange& range;
+  bool& checksumStale;       // the range box sums the buffer again when set
+  uint16_t& bufferChecksum;  // the last sum, shown while the buffer and range stay as they are
+  bool& redrawMenu;          // COMPARE's listing took the whole screen
+  bool demoMode;             // no card: READ stores FFh
+};
