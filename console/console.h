@@ -52,7 +52,8 @@ class Console {
   int input_line(char* buffer, int size);
 
   // DOS buffered keyboard input (function 0Ah) with room for max_chars characters: echo,
-  // Backspace, Enter; a beep when full; ESC drops the line and starts it afresh, as DOS does.
+  // Backspace, Enter, TAB (stored, echoed to the next tab stop); a beep when full; ESC drops the
+  // line and starts it afresh, as DOS does.
   // Returns the count typed (the CR is not stored; buffer is NUL-terminated).
   int dos_read_line(char* buffer, int max_chars);
 
@@ -70,6 +71,7 @@ class Console {
   void write_cell(uint8_t ch);
   void line_feed();
   void put_tab();
+  void erase_back(int cells);
   void put_stdout_bytes(const char* text, size_t length);
   void maybe_present();
   void present_if_due();

@@ -16,7 +16,36 @@ void rub_out(Console& con) {
   con.put_char(' ');
   con.put_char(keyBackspace);
 }
+
+// Columns the first n characters of a typed line take on screen when it began at start_col: a
+// TAB is echoed up to the next multiple of eight, and a line wider than the screen goes on at
+// the start of the next row, where the tab stops fall as before (80 is a multiple of 8).
+int echo_width(const char* text, int n, int start_col) {
+  int col = start_col;
+  for (int k = 0; k < n; ++k) col = text[k] == '\t' ? (col / 8 + 1) * 8 : col + 1;
+  return col - start_col;
+}
 }  // namespace
+
+// A TAB takes up to eight cells and a long line of TABs runs onto the next rows, which a
+// backspace character cannot leave: the cells are blanked backwards across the row start.
+void Console::erase_back(int cells) {
+  int row = screen_.cursor_row();
+  int col = screen_.cursor_col();
+  for (; cells > 0; --cells) {
+    if (col > 0) {
+      --col;
+    } else if (row > 0) {
+      --row;
+      col = TextScreen::cols - 1;
+    } else {
+      break;
+    }
+    screen_.at(row, col).ch = ' ';
+  }
+  screen_.set_cursor(row, col);
+  maybe_present();
+}
 
 // Every wait for a key shows what has been written so far.
 int Console::get_key() {
@@ -88,9 +117,11 @@ int Console::input_line(char* buffer, int size) {
 }
 
 // DOS buffered input. Enter is echoed as a bare CR (the cursor goes back to column 0 of the same
-// row); ESC echoes a backslash and continues on a fresh row with an empty line.
+// row); ESC echoes a backslash and continues on a fresh row with an empty line. TAB is stored as
+// typed and echoed as blanks to the next tab stop; a backspace over it takes all of them back.
 int Console::dos_read_line(char* buffer, int max_chars) {
   int i = 0;
+  int startCol = screen_.cursor_col();
   for (;;) {
     const int key = get_key();
     if (key == 0) {
@@ -106,22 +137,26 @@ int Console::dos_read_line(char* buffer, int max_chars) {
       put_char(keyEnter);
       put_char('\n');
       i = 0;
+      startCol = 0;
       continue;
     }
     if (key == keyBackspace || key == keyDel) {
       if (i > 0) {
         --i;
-        rub_out(*this);
+        erase_back(echo_width(buffer, i + 1, startCol) - echo_width(buffer, i, startCol));
       }
       continue;
     }
-    if (is_control(key)) continue;
+    if (is_control(key) && key != keyTab) continue;
     if (i >= max_chars) {
       put_char(keyBell);
       continue;
     }
     buffer[i++] = char(key);
-    put_char(uint8_t(key));
+    if (key == keyTab)
+      put_tab();
+    else
+      put_char(uint8_t(key));
   }
   buffer[i] = '\0';
   return i;

@@ -20,6 +20,7 @@ namespace {
 constexpr size_t nameField = 12;  // "NAME     EXT"
 constexpr size_t wideSlot = 16;
 constexpr size_t wideLine = 79;   // a full 80th column would wrap on its own
+constexpr size_t screenColumns = 80;
 
 struct DirRequest {
   std::string target;  // [d:][path][filename][.ext]
@@ -29,7 +30,8 @@ struct DirRequest {
 };
 
 struct DirEntry {
-  std::string name;
+  std::string name;   // as on disk
+  std::string shown;  // as the screen shows it, one character a cell
   bool folder = false;
   uint64_t size = 0;
   time_t modified = 0;
@@ -69,7 +71,25 @@ DirRequest parse_request(const std::string& text) {
   // Linux has no drive letters: every one answers as a drive that is not there.
   if (request.target.size() >= 2 && std::isalpha(static_cast<unsigned char>(request.target[0])) && request.target[1] == ':')
     request.error = "Invalid drive";
+  // A DOS path separates its folders with "\" ("SUB\*.BIN", "\" the top folder).
+  std::replace(request.target.begin(), request.target.end(), '\\', '/');
   return request;
+}
+
+// A Linux name may hold any byte but "/" and NUL: a tab or line feed printed as it is would
+// break the listing's lines and columns, and an escape would reach the terminal. Each such
+// byte shows as one "?", so the name keeps its width.
+std::string shown_name(const std::string& name) {
+  std::string shown = name;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return shown;
+}
+
+// A text cut to width, its last shown character replaced by "~" when it was cut.
+std::string cut_to(const std::string& text, size_t width) {
+  if (text.size() <= width) return text;
+  return text.substr(0, width - 1) + "~";
 }
 
 bool is_folder(const std::string& path) {
@@ -93,19 +113,18 @@ bool fits_8_3(const std::string& name, std::string& base, std::string& ext) {
   return !base.empty() && base.size() <= 8 && ext.size() <= 3 && ext.find('.') == std::string::npos;
 }
 
+// A name that does not fit 8.3 fills the whole field; one longer than the field is cut there, so
+// that size, date and time stay in their columns, and shown whole after them.
 std::string name_column(const DirEntry& entry) {
   std::string base;
   std::string ext;
-  if (entry.name != "." && entry.name != ".." && fits_8_3(entry.name, base, ext)) {
+  if (entry.name != "." && entry.name != ".." && fits_8_3(entry.shown, base, ext)) {
     base.resize(8, ' ');
     ext.resize(3, ' ');
     return base + " " + ext;
   }
-  std::string field = entry.name;
-  if (field.size() < nameField)
-    field.resize(nameField, ' ');
-  else
-    field += ' ';
+  std::string field = cut_to(entry.shown, nameField);
+  field.resize(nameField, ' ');
   return field;
 }
 
@@ -121,14 +140,16 @@ std::string entry_line(const DirEntry& entry) {
     std::snprintf(size, sizeof size, "%10llu", static_cast<unsigned long long>(entry.size));
   std::snprintf(rest, sizeof rest, "%s %02d-%02d-%02d  %2d:%02d%c", size, when.tm_mon + 1, when.tm_mday,
                 when.tm_year % 100, hour12, when.tm_min, when.tm_hour < 12 ? 'a' : 'p');
-  return name_column(entry) + rest;
+  std::string line = name_column(entry) + rest;
+  if (entry.shown.size() <= nameField) return line;
+  return line + " " + cut_to(entry.shown, wideLine - line.size() - 1);
 }
 
 std::string wide_name(const DirEntry& entry) {
-  if (entry.folder) return "[" + entry.name + "]";
+  if (entry.folder) return cut_to("[" + entry.shown + "]", wideLine);
   std::string base;
   std::string ext;
-  if (!fits_8_3(entry.name, base, ext)) return entry.name;
+  if (!fits_8_3(entry.shown, base, ext)) return cut_to(entry.shown, wideLine);
   base.resize(8, ' ');
   return base + " " + ext;
 }
@@ -151,27 +172,30 @@ std::vector<DirEntry> read_entries(const std::string& folder, const std::string&
     const std::string path = folder + "/" + name;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
-    entries.push_back({name, S_ISDIR(info.st_mode), S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size), info.st_mtime});
+    entries.push_back({name, shown_name(name), S_ISDIR(info.st_mode), S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size),
+                       info.st_mtime});
   }
   closedir(dir);
   std::sort(entries.begin(), entries.end(), listed_before);
   return entries;
 }
 
-// Counts lines and holds the screen after each page when /P was given.
+// Counts screen rows and holds the screen after each page when /P was given. A line of 80
+// characters or more runs onto the next row (the folder's path can be that long).
 class Pager {
  public:
   Pager(const DirOutput& out, bool pause, int page_lines) : out_(out), pause_(pause), pageLines_(page_lines) {}
 
   void line(const std::string& text) {
-    if (pause_ && shown_ == pageLines_) {
+    const int rows = int(text.size() / screenColumns) + 1;
+    if (pause_ && shown_ > 0 && shown_ + rows > pageLines_) {
       out_.write("Press any key to continue . . .");
       out_.wait_key();
       out_.write("\n");
       shown_ = 0;
     }
     out_.write(text + "\n");
-    ++shown_;
+    shown_ += rows;
   }
 
  private:
@@ -211,7 +235,7 @@ void dos_dir(const std::string& text, const DirOutput& out, int page_lines) {
 
   Pager pager(out, request.pause, page_lines);
   pager.line("");
-  pager.line(" Directory of " + shown);
+  pager.line(" Directory of " + shown_name(shown));
   pager.line("");
   const std::vector<DirEntry> entries = read_entries(folder, pattern);
   if (entries.empty()) {

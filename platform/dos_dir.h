@@ -3,11 +3,12 @@
 // interpreter: the text is only ever parsed as [d:][path][filename][.ext][/P][/W], so nothing
 // typed can run as a command.
 //
-// Names are shown as they are on disk (Linux names keep their case); a name that fits 8.3 sits
-// in the DOS name and extension columns, a longer one fills the name field and pushes the rest
-// of its line to the right. Wildcards "*" and "?" match ignoring case, as DOS does; a pattern
-// without a dot also matches that name with any extension ("DIR FOO" lists FOO.*), and "*.*"
-// matches names without a dot too.
+// Names are shown as they are on disk (Linux names keep their case), a control byte in them as
+// "?"; a name that fits 8.3 sits in the DOS name and extension columns, one that does not fills
+// the 12 columns of both (cut there with a "~" when longer, and then shown whole after the time),
+// so that the size, date and time columns stay in line. "\" separates folders as "/" does.
+// Wildcards "*" and "?" match ignoring case, as DOS does; a pattern without a dot also matches
+// that name with any extension ("DIR FOO" lists FOO.*), and "*.*" matches names without a dot too.
 #include <functional>
 #include <string>
 

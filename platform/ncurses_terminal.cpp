@@ -9,12 +9,15 @@
 #include <csignal>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
 #include "platform/abort.h"
+#include "platform/screen_text.h"
 
 namespace {
 bool input_hung_up() {
@@ -81,6 +84,21 @@ void NcursesTerminal::shutdown() {
   active_ = false;
   curs_set(1);
   endwin();
+}
+
+void NcursesTerminal::shutdown_leaving_screen(const TextScreen& screen) {
+  if (!active_) return;
+  // Without an alternate screen (no rmcup) the drawing already stays, and endwin puts the
+  // cursor on the terminal's last row, below it. A terminal too small for the screen showed
+  // only the notice, and would break the rows apart.
+  const char* leave = tigetstr("rmcup");
+  const bool alternate = leave != nullptr && reinterpret_cast<std::intptr_t>(leave) != -1 && *leave != '\0';
+  const bool shown = !tooSmall_;
+  shutdown();
+  if (!alternate || !shown) return;
+  const std::string text = screen_as_text(screen, utf8_);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
 }
 
 void NcursesTerminal::show_too_small(int height, int width) {

@@ -29,6 +29,10 @@ class NcursesTerminal : public Terminal {
   // Gives the terminal back in its normal state (echo, cursor, line mode). Safe to call twice;
   // the destructor calls it too.
   void shutdown();
+  // The same at a program's normal end, leaving its last screen visible: ncurses draws on the
+  // terminal's alternate screen, which vanishes with shutdown, so the screen is written again
+  // as text on the normal one, with the shell's next line below it.
+  void shutdown_leaving_screen(const TextScreen& screen);
 
  private:
   bool poll_input(int wait_ms);

@@ -22,13 +22,14 @@ int main(int argc, char** argv) {
   install_abort_signals();
   NcursesTerminal terminal("setup");
   Console console(terminal);
-  int status = 0;
   try {
-    status = setup_program(console, ".");
+    const int status = setup_program(console, ".");
+    // The values just written stay on the screen, the shell's next line below them.
+    terminal.shutdown_leaving_screen(console.screen());
+    return status;
   } catch (const ProgramAbort& abort) {
     // Ctrl-C or a signal: the file stays as it was.
-    status = abort.signal_number ? 128 + abort.signal_number : 130;
+    terminal.shutdown();
+    return abort.signal_number ? 128 + abort.signal_number : 130;
   }
-  terminal.shutdown();
-  return status;
 }

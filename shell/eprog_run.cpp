@@ -46,7 +46,11 @@ EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settin
   MemoryBufferOwner owner(e.buffer);
 
   try {
-    return run_started(e);
+    // However it ended by itself (Q, a new buffer size, Q on the identification screen), the
+    // program returns to the shell as DOS did, with the screen unchanged.
+    EprogExit end = run_started(e);
+    end.screenStays = true;
+    return end;
   } catch (const ProgramAbort& abort) {
     // Ctrl-C ends the program as DOS does: no "epp.dat" is written.
     switch_adapter_off(driver);

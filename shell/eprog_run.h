@@ -13,6 +13,7 @@
 struct EprogExit {
   int status = 0;
   std::string message;
+  bool screenStays = false;  // a normal end: the last screen stays in the terminal
 };
 
 // After a signal (ProgramAbort): whatever interrupted the run, the supplies must not stay on the

@@ -31,9 +31,17 @@ int main() {
     NcursesTerminal terminal("eprog");
     Console console(terminal);
     result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
-    terminal.shutdown();
+    if (result.screenStays)
+      terminal.shutdown_leaving_screen(console.screen());
+    else
+      terminal.shutdown();
   }
   for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  // A trace that lost accesses would mislead whoever counts them: said once, after the screen is gone.
+  if (!finish_port_trace(backend, error)) {
+    std::fprintf(stderr, "eprog: %s\n", error.c_str());
+    if (result.status == 0) result.status = 1;
+  }
   return result.status;
 }

@@ -2,7 +2,6 @@
 
 #include "platform/io_ports.h"
 #include "platform/none_ports.h"
-#include "platform/trace_ports.h"
 #include "shell/settings_files.h"
 #include "sim/simulated_programmer.h"
 
@@ -42,4 +41,8 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
     backend.ports = backend.trace.get();
   }
   return true;
+}
+
+bool finish_port_trace(PortBackend& backend, std::string& error) {
+  return !backend.trace || backend.trace->finish(error);
 }

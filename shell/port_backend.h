@@ -9,10 +9,11 @@
 
 #include "catalogue/selection.h"
 #include "platform/port_io.h"
+#include "platform/trace_ports.h"
 
 struct PortBackend {
   std::unique_ptr<PortIo> device;
-  std::unique_ptr<PortIo> trace;
+  std::unique_ptr<TracePorts> trace;
   PortIo* ports = nullptr;  // what the driver uses: the trace when there is one
   std::function<void(const Selection&)> selectionHook;
   std::vector<std::string> notes;  // things the user should read (a bad simulator config line)
@@ -23,3 +24,6 @@ using EnvLookup = std::function<const char*(const char*)>;
 
 // False with error when the backend cannot be had (unknown name, no port access, trace file).
 bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBackend& backend, std::string& error);
+
+// Ends the port trace, if there is one; false with error when it could not be written in full.
+bool finish_port_trace(PortBackend& backend, std::string& error);

@@ -149,6 +149,30 @@ TEST(BufferEditor, DumpRangesAndWhereTheNextDumpGoesOn) {
   }
 }
 
+// "Comma(,) may be replaced by blank, dot or TAB": typed keys as they reach the command line, and
+// the line as it is echoed (a TAB to the next multiple of eight columns).
+TEST(BufferEditor, TheHelpTextsFourSeparators) {
+  const struct {
+    const char* typed;
+    const char* echoed;
+  } cases[] = {
+      {"D 100,10F", "D 100,10F"},
+      {"D 100 10F", "D 100 10F"},
+      {"D 100.10F", "D 100.10F"},
+      {"D 100\t10F", "D 100  10F"},
+      {"D\t100\t10F", "D      100     10F"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.echoed);
+    BufferRig rig;
+    std::vector<std::string> out;
+    rig.terminal.keys(c.typed).enter().then([&](const TextScreen& s) { out = output_after(s, c.echoed); });
+    rig.terminal.keys("Q\r");
+    ASSERT_TRUE(rig.run(buffer_editor_command));
+    EXPECT_EQ(labels_of(out), dump_labels(0x100, 1));
+  }
+}
+
 TEST(BufferEditor, SilentLines) {
   for (const char* line : {"", "   ", "n abc", "N12"}) {
     SCOPED_TRACE(line);

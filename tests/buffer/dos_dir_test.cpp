@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ TEST_F(DosDir, ListsTheCurrentFolderInDosColumns) {
   EXPECT_EQ(l.lines[4].substr(0, 23), "..           <DIR>     ");
   EXPECT_EQ(l.lines[5].substr(0, 23), "a        bin       100 ");
   EXPECT_EQ(l.lines[6].substr(0, 23), "B        BIN         3 ");
-  EXPECT_EQ(l.lines[7].substr(0, 29), "longer_name.image          1 ");
+  EXPECT_EQ(l.lines[7].substr(0, 23), "longer_name~         1 ");
+  EXPECT_EQ(l.lines[7].substr(39), " longer_name.image");
   EXPECT_EQ(l.lines[8].substr(0, 23), "readme   txt         1 ");
   EXPECT_EQ(l.lines[9].substr(0, 23), "sub          <DIR>     ");
   // Date and time as DOS shows them: mm-dd-yy, then the hour and a or p.
@@ -92,6 +94,9 @@ TEST_F(DosDir, WildcardsIgnoreCaseAndANameWithoutDotTakesAnyExtension) {
       {"sub", {".           ", "..          ", "inner    hex"}},
       {"sub/*.HEX", {"inner    hex"}},
       {"./sub/", {".           ", "..          ", "inner    hex"}},
+      {"sub\\*.HEX", {"inner    hex"}},
+      {".\\sub\\", {".           ", "..          ", "inner    hex"}},
+      {"sub\\..\\sub\\INNER.*", {"inner    hex"}},
       // A name without a dot matches a pattern that has one as if it ended in a dot.
       {"NOTES.*", {"notes       "}},
       {"NOTES.", {"notes       "}},
@@ -102,6 +107,7 @@ TEST_F(DosDir, WildcardsIgnoreCaseAndANameWithoutDotTakesAnyExtension) {
     EXPECT_EQ(names(list(c.text)), c.shown);
   }
   EXPECT_EQ(list("sub").lines[1], " Directory of " + here + "/sub");
+  EXPECT_EQ(list("\\").lines[1], " Directory of /");
 }
 
 TEST_F(DosDir, AnswersWithDosMessages) {
@@ -112,6 +118,8 @@ TEST_F(DosDir, AnswersWithDosMessages) {
   const Case cases[] = {
       {"A:", {"Invalid drive"}},
       {"c:*.bin", {"Invalid drive"}},
+      {"C:\\", {"Invalid drive"}},
+      {"nope\\*.bin", {"Path not found"}},
       {"/X", {"Invalid switch - /X"}},
       {"a.bin b.bin", {"Too many parameters - b.bin"}},
       {"nope/*.bin", {"Path not found"}},
@@ -138,6 +146,53 @@ TEST_F(DosDir, PausePerScreen) {
   EXPECT_EQ(l.lines[4], "Press any key to continue . . .");
   EXPECT_EQ(l.lines[9], "Press any key to continue . . .");
   EXPECT_EQ(list("", 4).waits, 0);
+}
+
+// Names a DOS disk could not hold: control bytes, and names longer than the name columns. The
+// size, date and time keep their columns, nothing raw reaches the screen, no line runs past 79.
+TEST_F(DosDir, OddNamesKeepTheColumns) {
+  const std::string longName(60, 'n');
+  struct Case {
+    std::string name;
+    std::string field;  // the first 12 columns
+    std::string after;  // what follows the time
+  };
+  const Case cases[] = {
+      {"tab\there", "tab?here    ", ""},
+      {"new\nline.bin", "new?line bin", ""},
+      {"\x1b]2;x\x07", "?]2;x?      ", ""},
+      {"twelve_chars", "twelve_chars", ""},
+      {"thirteen_char", "thirteen_ch~", " thirteen_char"},
+      {longName, "nnnnnnnnnnn~", " " + longName.substr(0, 38) + "~"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    TempDir odd;
+    std::ofstream(odd.file(c.name)) << "12345";
+    const Listing l = list(odd.path() + "/");
+    ASSERT_EQ(l.lines.size(), 3u + 3u + 2u);
+    const std::string& line = l.lines[5];
+    EXPECT_EQ(line.substr(0, 12), c.field);
+    EXPECT_EQ(line.substr(12, 10), "         5");
+    EXPECT_EQ(line[25], '-');
+    EXPECT_TRUE(line[38] == 'a' || line[38] == 'p') << line;
+    EXPECT_EQ(line.substr(39), c.after);
+    for (const std::string& shown : {line, list(odd.path() + " /W").lines[3]}) {
+      EXPECT_LE(shown.size(), 79u);
+      for (const char ch : shown) EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << shown;
+    }
+  }
+}
+
+// A folder path wider than the screen takes two rows, and the page holds one row less.
+TEST_F(DosDir, PauseCountsTheRowsOfALongPath) {
+  const std::string deep(90, 'd');
+  std::filesystem::create_directory(dir.file(deep));
+  const Listing l = list(deep + "/*.x /P", 4);
+  EXPECT_EQ(l.waits, 1);
+  ASSERT_EQ(l.lines.size(), 5u);
+  EXPECT_EQ(l.lines[3], "Press any key to continue . . .");
+  EXPECT_EQ(l.lines[4], "File not found");
 }
 
 TEST_F(DosDir, ShellTextIsOnlyEverAFileNamePattern) {

@@ -70,12 +70,36 @@ TEST_F(ConsoleInput, InputLineEscapeDropsTheText) {
 }
 
 TEST_F(ConsoleInput, DosReadLineEditsEchoesAndReturnsToColumnZero) {
-  term.keys("d1").key(8).keys("20").extended(72).key(9).enter();
+  term.keys("d1").key(8).keys("20").extended(72).key(1).enter();
   EXPECT_EQ(con.dos_read_line(buffer, 39), 3);
   EXPECT_STREQ(buffer, "d20");
   EXPECT_EQ(echoed(), "d20         ");
   EXPECT_EQ(con.screen().cursor_row(), 7);
   EXPECT_EQ(col(), 0) << "Enter echoes a bare CR";
+}
+
+// The line starts at column 10: its tab stops are 16, 24, ... A line of TABs runs onto the next
+// row, and backspaces take it back across the row start.
+TEST_F(ConsoleInput, DosReadLineStoresTabAndEchoesItToTheNextTabStop) {
+  term.keys("D\t100\t").key(8).keys("\t10F\r");
+  EXPECT_EQ(con.dos_read_line(buffer, 39), 9);
+  EXPECT_STREQ(buffer, "D\t100\t10F");
+  EXPECT_EQ(con.screen().row_bytes(7).substr(10, 20), "D     100     10F   ");
+
+  con.set_cursor(9, 0);
+  term.keys("ab\t").key(8).key(8).keys("c\r");
+  EXPECT_EQ(con.dos_read_line(buffer, 39), 2);
+  EXPECT_STREQ(buffer, "ac");
+  EXPECT_EQ(con.screen().row_bytes(9).substr(0, 10), "ac        ");
+
+  con.set_cursor(7, 10);
+  term.keys(std::string(10, '\t'));
+  for (int i = 0; i < 10; ++i) term.key(8);
+  term.keys("x\r");
+  EXPECT_EQ(con.dos_read_line(buffer, 39), 1);
+  EXPECT_STREQ(buffer, "x");
+  EXPECT_EQ(con.screen().row_bytes(7).substr(10), "x" + std::string(69, ' '));
+  EXPECT_EQ(con.screen().row_bytes(8), std::string(80, ' '));
 }
 
 TEST_F(ConsoleInput, DosReadLineBeepsWhenFull) {

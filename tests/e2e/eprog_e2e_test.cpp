@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "eprog_session.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -51,6 +52,51 @@ TEST(EprogInATerminal, FirstStartThenIntel27256OneSocketAndQuit) {
   EXPECT_EQ(s.tmux.exit_status(), 0);
   EXPECT_EQ(s.dir.read("epp.dat"),
             "Intel\r\n27256\r\n27256\r\n12.5V\r\n1 socket\r\nintelligent\r\n6.0V\r\n64K\r\n\x1a");
+}
+
+// Q and the buffer-size quit return to the shell with the screen unchanged: the last main screen
+// stays in the terminal and the shell's next output comes below it. Ctrl-C restores the terminal
+// as it was before the program. The program runs in a shell that writes a text when it ended
+// (without a line feed, which would scroll the terminal's last row up).
+TEST(EprogInATerminal, TheLastScreenStaysAfterANormalEnd) {
+  const struct {
+    const char* ending;
+    const char* keys;  // then Escape for the buffer size menu; Ctrl-C for the interrupt
+    const char* prompt;
+    bool stays;
+    int status;
+  } cases[] = {
+      {"Q", "Q", "SELECT WHICH NUMBER ?Q", true, 0},
+      {"a new buffer size", "72", "SELECT WHICH NUMBER ?", true, 0},
+      {"Ctrl-C", "", "", false, 130},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ending);
+    EprogTerminal t;
+    ASSERT_TRUE(t.start({}, "SELECT WHICH NUMBER ?", "/bin/sh",
+                        {"-c", "trap : INT; \"$0\"; printf \"shell after eprog $?\"; read x", EPROG_BINARY}))
+        << t.screen();
+    t.tmux().send_keys(c.keys);
+    if (c.keys == std::string("72")) {
+      ASSERT_TRUE(t.tmux().wait_for("128K NOW.", screenWait)) << t.screen();
+      t.tmux().send_key("Escape");
+    }
+    if (!c.stays) t.tmux().send_key("C-c");
+    const std::string after = "shell after eprog " + std::to_string(c.status);
+    ASSERT_TRUE(t.tmux().wait_for(after, screenWait)) << t.screen();
+    const std::vector<std::string> rows = t.tmux().capture();
+    if (c.stays) {
+      EXPECT_EQ(rows[0].substr(0, 34), "ZEL     E(E)PROM PROGRAMMER   V1.0") << t.screen();
+      EXPECT_NE(rows[0].find("* MFG.:             * ZIP.: 1"), std::string::npos);
+      EXPECT_NE(rows[3].find("MAIN MENU :"), std::string::npos);
+      EXPECT_EQ(rows[18], "  Q. QUIT");
+      EXPECT_EQ(rows[20], c.prompt);
+      EXPECT_EQ(rows[24], after);
+    } else {
+      EXPECT_EQ(rows[0], after) << t.screen();
+      EXPECT_EQ(t.screen().find("MAIN MENU"), std::string::npos);
+    }
+  }
 }
 
 TEST(EprogInATerminal, NoCardOffersDemonstrationMode) {

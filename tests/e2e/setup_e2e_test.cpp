@@ -49,6 +49,28 @@ TEST(SetupInATerminal, JumperAndSpeedAreWrittenOnEscape) {
   EXPECT_EQ(dir.read("SETUP.DAT"), "53" + zeros14);
 }
 
+// "The screen is not cleared": the values just written stay in the terminal, and the shell goes
+// on below them. The program runs in a shell that writes a text when it has ended (without a
+// line feed, which would scroll the terminal's last row up).
+TEST(SetupInATerminal, TheLastScreenStaysAfterEscape) {
+  TempDir dir;
+  TmuxSession s("/bin/sh", dir.path(), {},
+                {"-c", "trap : INT; \"$0\"; printf \"shell after setup $?\"; read x", SETUP_BINARY});
+  ASSERT_TRUE(s.wait_for("WHICH ONE ?")) << s.screen_text();
+  s.send_keys("A7");
+  ASSERT_TRUE(s.wait_for("2C0H  PIN 7")) << s.screen_text();
+  s.send_key("Escape");
+  ASSERT_TRUE(s.wait_for("shell after setup 0")) << s.screen_text();
+  const auto lines = s.capture();
+  const std::string indent(16, ' ');
+  EXPECT_EQ(lines[5], indent + "┌" + repeat("─", 45) + "┐") << s.screen_text();
+  EXPECT_EQ(lines[10], indent + "││ CURRENT I/O ADDRESS IS   : 2C0H  PIN 7   │ │");
+  EXPECT_EQ(lines[11], indent + "││ PC  TYPE  &  SPEED  IS   : XT/4.77M      │ │");
+  EXPECT_EQ(lines[21], indent + "└" + repeat("─", 45) + "┘");
+  EXPECT_EQ(lines[24], "shell after setup 0");
+  EXPECT_EQ(dir.read("SETUP.DAT"), "71" + zeros14);
+}
+
 TEST(SetupInATerminal, CtrlCEndsWithoutWriting) {
   TempDir dir;
   dir.write("setup.dat", "25");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -81,6 +83,22 @@ TEST(Signals, MidPassTheCardEndsSwitchedOffAndTheTerminalIsRestored) {
     EXPECT_TRUE(vppWasOn);
     EXPECT_EQ(supply.back(), 0xfa);
   }
+}
+
+// A trace that cannot be written does not stop the work, but the end says so: one line on
+// stderr and exit status 1.
+TEST(PortTrace, ALostTraceIsReportedOnceAtTheEnd) {
+  EprogTerminal t;
+  ASSERT_TRUE(t.start({{"EPROG_TRACE", "/dev/full"}}, "SELECT WHICH NUMBER ?", "/bin/sh",
+                      {"-c", "\"$0\" 2> stderr.txt", EPROG_BINARY}))
+      << t.screen();
+  ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
+  t.tmux().send_key("Escape");
+  t.tmux().send_keys("Q");
+  ASSERT_TRUE(t.tmux().wait_exit(screenWait)) << t.screen();
+  EXPECT_EQ(t.tmux().exit_status(), 1);
+  EXPECT_EQ(t.dir.read("stderr.txt"), std::string("eprog: the port trace /dev/full is incomplete: ") +
+                                          std::strerror(ENOSPC) + "\n");
 }
 
 TEST(TerminalSize, ShrunkDuringAPassThePassCompletesAndTheScreenComesBack) {
