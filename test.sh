@@ -17,7 +17,7 @@ done
 # 20 rounds, about 2.5 minutes under the sanitizers (100 take about 12); a leak fails the run.
 echo "== Long run" && ASAN_OPTIONS=detect_leaks=1 "$here/build-test-Sanitize/long_run" 20
 echo "== Fuzzing"
-# Eight targets: about seven minutes in all.
-FUZZ_SECONDS="${FUZZ_SECONDS:-50}" "$here/scripts/fuzz.sh"
+# Ten targets, the two text image readers at half time each: about seven minutes in all.
+FUZZ_SECONDS="${FUZZ_SECONDS:-46}" "$here/scripts/fuzz.sh"
 echo "== Static checks"
 "$here/scripts/lint.sh"

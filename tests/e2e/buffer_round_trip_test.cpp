@@ -1,5 +1,7 @@
 // An image through the whole program: LOAD it, AUTO it into a simulated 27256, quit; start again,
-// READ the chip back and SAVE the buffer. The simulated chip keeps its contents between runs.
+// READ the chip back and SAVE the buffer. The simulated chip keeps its contents between runs. The
+// same with an Intel HEX image from srec_cat that lands in the upper half of the buffer, saved
+// back as S-records.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 #include "support/tmux_session.h"
 
@@ -79,6 +82,61 @@ TEST(BufferRoundTrip, LoadAutoQuitReadSaveGivesTheImageBack) {
     leave_panel_and_quit(t);
   }
   EXPECT_EQ(dir.read("out.bin"), image);
+}
+
+// The range prompts of the Ready prompt, keeping the chip range and setting the buffer start.
+void set_buffer_start(TmuxSession& t, const std::string& start) {
+  t.send_keys("C");
+  ASSERT_TRUE(t.wait_for("CHIP  STARTING  ADR: ")) << t.screen_text();
+  t.send_keys("\r\r" + start + "\r");
+  ASSERT_TRUE(t.wait_for("BUFFER STARTING ADR: " + start)) << t.screen_text();
+}
+
+TEST(BufferRoundTrip, HexImageAt8000ProgrammedFromThereReadBackAndSavedAsSRecords) {
+  TempDir dir;
+  TempDir simDir;
+  std::string image(0x8000, '\0');
+  for (size_t i = 0; i < image.size(); ++i) image[i] = char((i * 97 + (i >> 7)) & 0xff);
+  dir.write("image.bin", image);
+  std::string output;
+  ASSERT_EQ(run_command("cd " + dir.path() + " && srec_cat image.bin -binary -offset 0x8000 -o image.hex -intel", output), 0)
+      << output;
+  {
+    TmuxSession t = start_eprog(dir, simDir);
+    choose_intel_27256(t);
+    t.send_keys("2");
+    ASSERT_TRUE(t.wait_for("Enter file name to be loaded :")) << t.screen_text();
+    t.send_keys("image.hex\r0\r");
+    ASSERT_TRUE(t.wait_for("Loaded 08000-0FFFF")) << t.screen_text();
+    t.send_keys(" ");
+    t.send_key("Escape");
+    t.send_keys("P");
+    ASSERT_TRUE(t.wait_for("Ready (Yes/Even/Odd/C/<ESC>)?")) << t.screen_text();
+    set_buffer_start(t, "8000");
+    t.send_keys("Y");
+    ASSERT_TRUE(t.wait_for(" NO.1 -- OK", passTimeout)) << t.screen_text();
+    leave_panel_and_quit(t);
+  }
+  {
+    // A fresh buffer, all FFh: only the chip holds the image now.
+    TmuxSession t = start_eprog(dir, simDir);
+    ASSERT_TRUE(t.wait_for("* TYP.: 27256")) << t.screen_text();
+    t.send_keys("R");
+    ASSERT_TRUE(t.wait_for("Ready (Yes/Even/Odd/C/<ESC>)?")) << t.screen_text();
+    set_buffer_start(t, "8000");
+    t.send_keys("Y");
+    ASSERT_TRUE(t.wait_for(" Ok !", passTimeout)) << t.screen_text();
+    t.send_key("Escape");
+    ASSERT_TRUE(t.wait_for("SELECT WHICH NUMBER ?")) << t.screen_text();
+    t.send_keys("3");
+    ASSERT_TRUE(t.wait_for("Enter file name to be saved :")) << t.screen_text();
+    t.send_keys("image.s19\r8000\rFFFF\r");
+    ASSERT_TRUE(t.wait_for("Ok !")) << t.screen_text();
+    t.send_keys(" ");
+    leave_panel_and_quit(t);
+  }
+  EXPECT_EQ(run_command("cd " + dir.path() + " && srec_cmp image.s19 image.hex -intel", output), 0) << output;
+  EXPECT_EQ(output, "");
 }
 
 // The buffer tool changes the live buffer; the next range box sums it afresh. An erased 27256
