@@ -1,5 +1,6 @@
 #include "cli/progress_bar.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -19,7 +20,7 @@ std::string ProgressBar::line(const std::string& pass, uint32_t first, uint32_t 
                         int(fraction * 100), static_cast<unsigned>(address));
   // Time left from the pace so far; nothing until the pace is known.
   if (fraction > 0.01 && fraction < 1 && n > 0 && size_t(n) < sizeof text) {
-    const long left_s = long(elapsed_s * (1 - fraction) / fraction + 0.5);
+    const long left_s = std::lround(elapsed_s * (1 - fraction) / fraction);
     std::snprintf(text + n, sizeof text - size_t(n), "  %ld:%02ld left", left_s / 60, left_s % 60);
   }
   return text;

@@ -39,6 +39,7 @@ size_t edit_distance(const std::string& a, const std::string& b) {
 std::string closest_types(int manufacturer, const std::string& typed) {
   const TypeList& list = typeLists[manufacturer];
   std::vector<std::pair<size_t, int>> ranked;
+  ranked.reserve(size_t(list.count));
   // The typed text may be far longer than any type; the distance to a 13-character name is
   // bounded by its length anyway.
   const std::string key = folded(typed.substr(0, 64));

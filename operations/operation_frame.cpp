@@ -142,6 +142,7 @@ void edit_ranges(const OperationContext& ctx) {
 }
 
 void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval) {
+  if (run.ctx.observer) run.ctx.observer->pass_at(chipAddress);
   if (++run.progressCount != interval) return;
   run.progressCount = 0;
   run.ctx.console.set_cursor(22, 72);
@@ -162,11 +163,14 @@ void report_socket(const OperationContext& ctx, const SocketCheck& check) {
   if (!check.ok) c.put_char(bel);
 }
 
-const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::optional<SocketChecks>& into) {
+const SocketChecks& check_all_sockets(ChipRun& run, PassKind kind, SocketPass pass, std::optional<SocketChecks>& into) {
   // Filled as the sockets finish: a timebase that stalls in the middle of socket 3 leaves the
   // lines of sockets 1 and 2 in the result.
   SocketChecks& checks = into.emplace();
+  PassObserver* observer = run.ctx.observer;
+  if (observer) observer->pass_started(kind);
   for (uint16_t s = 0; s <= run.ctx.selection.gang && s < 8; ++s) {
+    if (observer) observer->socket_started(s);
     run.ctx.driver.chip_select_socket(s);
     SocketCheck check{s, true, 0};
     check.ok = pass(run, check.firstFailingAddress) == 0;
@@ -174,6 +178,7 @@ const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::option
     checks.sockets.push_back(check);
     report_socket(run.ctx, check);
   }
+  if (observer) observer->pass_ended(kind);
   return checks;
 }
 

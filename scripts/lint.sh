@@ -9,7 +9,7 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-lint"
 # The program's folders, lowest first.
-folders=(platform console catalogue adapter sim buffer operations shell setup)
+folders=(platform console catalogue adapter sim buffer operations shell setup cli)
 cd "$here"
 
 sources=()

@@ -7,17 +7,31 @@
 #include "setup/setup_program.h"
 #include "console/console.h"
 
-int main(int argc, char** argv) {
-  CLI::App app("Records the adapter card's I/O address jumper and the PC's type and speed in SETUP.DAT "
-               "(in the current folder), through its menus.",
-               "setup");
-  app.set_version_flag("--version", "setup " EPROG_VERSION);
+namespace {
+
+// -1 when the menus are to run; otherwise the status to end with: 0 after --help or --version,
+// 2 for anything else typed.
+int options_status(int argc, char** argv) {
   try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    // Help and version end with 0; anything else typed is a usage error.
-    return app.exit(e) == static_cast<int>(CLI::ExitCodes::Success) ? 0 : 2;
+    CLI::App app("Records the adapter card's I/O address jumper and the PC's type and speed in SETUP.DAT "
+                 "(in the current folder), through its menus.",
+                 "setup");
+    app.set_version_flag("--version", "setup " EPROG_VERSION);
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+      return app.exit(e) == static_cast<int>(CLI::ExitCodes::Success) ? 0 : 2;
+    }
+    return -1;
+  } catch (...) {
+    return 2;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const int status = options_status(argc, argv); status >= 0) return status;
 
   install_abort_signals();
   NcursesTerminal terminal("setup");

@@ -1,5 +1,5 @@
-// eprog: the interactive programmer program. No arguments; the environment chooses the adapter
-// backend (EPROG_ADAPTER), a port trace (EPROG_TRACE) and the buffer tool (EPROG_DEBUGGER).
+#include "shell/menu_program.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,7 +9,7 @@
 #include "shell/eprog_run.h"
 #include "shell/port_backend.h"
 
-int main() {
+int run_menu_program() {
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
   install_abort_signals();
 
