@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+
 #include "eprog_session.h"
 #include "support/process_run.h"
+#include "support/run_command.h"
+#include "trace_values.h"
 
 namespace {
 
@@ -45,6 +49,8 @@ TEST(CommandLine, AutoThenReadGivesTheImageBackByteForByte) {
   r.dir.write("image.bin", image);
   const ProcessResult programmed = r.eprog(with({"auto", "image.bin"}, intel27256x4));
   ASSERT_EQ(programmed.status, 0) << programmed.out << programmed.err;
+  // stderr is no terminal here: no progress bar.
+  EXPECT_EQ(programmed.err, "");
   const std::vector<std::string> report = lines(programmed.out);
   ASSERT_EQ(report.size(), 6u) << programmed.out;
   for (int s = 1; s <= 4; ++s) EXPECT_EQ(report[size_t(s)], "socket " + std::to_string(s) + ": ok");
@@ -58,6 +64,79 @@ TEST(CommandLine, AutoThenReadGivesTheImageBackByteForByte) {
   EXPECT_TRUE(r.dir.read("back.bin") == image.substr(0, 0x100));
   // The command line never writes epp.dat.
   EXPECT_FALSE(r.dir.exists("epp.dat"));
+}
+
+TEST(CommandLine, AHexImageComesBackAsTheSameData) {
+  Rig r;
+  r.dir.write("image.bin", test_image_bytes(0x8000));
+  std::string output;
+  ASSERT_EQ(run_command("cd " + r.dir.path() + " && srec_cat image.bin -binary -o image.hex -intel", output), 0)
+      << output;
+  ASSERT_EQ(r.eprog(with({"auto", "image.hex"}, intel27256x4)).status, 0);
+  const ProcessResult read = r.eprog(with({"read", "back.hex"}, intel27256x4));
+  ASSERT_EQ(read.status, 0) << read.out << read.err;
+  EXPECT_EQ(run_command("cd " + r.dir.path() + " && srec_cmp back.hex -intel image.hex -intel", output), 0) << output;
+}
+
+TEST(CommandLine, EveryChipCommandOnProgrammedChips) {
+  Rig r;
+  const std::string image = test_image_bytes(0x8000);
+  r.dir.write("image.bin", image);
+  std::string other = image;
+  for (size_t a = 0x100; a < 0x164; ++a) other[a] = char(~other[a]);
+  r.dir.write("other.bin", other);
+  ASSERT_EQ(r.eprog(with({"program", "image.bin"}, intel27256x4)).status, 0);
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::vector<const char*> says;
+  } cases[] = {
+      {{"verify", "image.bin"}, 0, {"socket 4: ok", "verify: all 4 sockets ok"}},
+      {{"verify", "other.bin"}, 1, {"socket 1: error at 0x0100 (verify)", "4 of 4 sockets failed"}},
+      {{"blank"}, 1, {"(blank check)", "blank: 4 of 4 sockets failed"}},
+      // Nothing is programmed over chips that are not blank.
+      {{"auto", "image.bin"}, 1, {"not blank; nothing programmed"}},
+      {{"compare", "other.bin", "--max-differences", "3"}, 1,
+       {"socket 1: 100 differences, the first at 0x0100", "  0102:", "  ... and 97 more", "compare: 100 differences"}},
+      {{"compare", "image.bin"}, 0, {"compare: no differences"}},
+      {{"compare", "other.bin", "--range", "200-7FFF", "--buffer-start", "200"}, 0, {"no differences"}},
+  };
+  for (const auto& k : cases) {
+    const ProcessResult run = r.eprog(with(k.args, intel27256x4));
+    EXPECT_EQ(run.status, k.status) << k.args[0] << "\n" << run.out << run.err;
+    for (const char* text : k.says) EXPECT_NE(run.out.find(text), std::string::npos) << text << "\n" << run.out;
+  }
+}
+
+TEST(CommandLine, ProgressOnATerminalAndSigtermEndsWithTheSuppliesOff) {
+  EprogTerminal t;
+  t.dir.write("image.bin", test_image_bytes(0x20000));
+  ASSERT_TRUE(t.start({{"EPROG_SIM_SPEED", "1"}, {"EPROG_TRACE", "trace.vcd"}}, "program     [", EPROG_BINARY,
+                      {"program", "image.bin", "--maker", "Intel", "--type", "27010", "--gang", "8"}))
+      << t.screen();
+  // The bar of the programming pass with its time left.
+  ASSERT_TRUE(t.wait_rows([](const std::vector<std::string>& rows) {
+    for (const std::string& row : rows) {
+      if (row.rfind("program     [", 0) == 0 && row.find("% ") != std::string::npos && row.find("left") != std::string::npos)
+        return true;
+    }
+    return false;
+  })) << t.screen();
+  const pid_t pid = t.program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(t.tmux().wait_exit(screenWait)) << t.screen();
+  EXPECT_EQ(t.tmux().exit_status(), 143);
+  EXPECT_NE(t.screen().find("stopped by signal 15; the supplies are off"), std::string::npos) << t.screen();
+
+  // base+4: the pass had Vpp on; the last value written is the idle FAh, Vcc and Vpp both off.
+  const std::vector<int> supply = trace_values(t.dir.read("trace.vcd"), "base4_supply");
+  ASSERT_FALSE(supply.empty());
+  bool vppWasOn = false;
+  for (const int v : supply) vppWasOn = vppWasOn || ((v >> 3) & 7) != 7;
+  EXPECT_TRUE(vppWasOn);
+  EXPECT_EQ(supply.back(), 0xfa);
 }
 
 TEST(CommandLine, ASocketFaultIsNamedInTextAndJsonAlike) {
