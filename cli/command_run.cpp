@@ -140,8 +140,13 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
     return refuse(err, error, exitUsage);
 
   PortBackend backend;
-  if (!open_port_backend([](const char* name) { return std::getenv(name); }, dataDir, backend, error))
-    return refuse(err, error, exitUsage);
+  if (!open_port_backend([](const char* name) { return std::getenv(name); }, dataDir, backend, error)) {
+    // No device: an unknown backend name (usage), or the real card's ports refused (the card). A
+    // device without its trace: the trace file (a file error).
+    const char* chosen = std::getenv("EPROG_ADAPTER");
+    const bool realCard = chosen && std::string(chosen) == "io";
+    return refuse(err, error, !backend.device && realCard ? exitCard : exitUsage);
+  }
   for (const std::string& note : backend.notes) refuse(err, note, 0);
 
   int status = run_on_card(c, prepared, buffer, backend, out, err);
