@@ -1,29 +1,44 @@
 // LOAD OBJ FILE TO MEMORY BUFFER.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
 
 #include "buffer/buffer_commands.h"
 #include "buffer/image_messages.h"
 #include "buffer/load_save.h"
 #include "platform/key_codes.h"
+#include "platform/name_encoding.h"
 
 namespace {
 void place(Console& con, int row, int col, const char* text) {
   con.set_cursor(row, col);
   con.put_text(text);
 }
+
+// Without blocking at the open: a FIFO that nobody writes would hold "Loading now..." for ever.
+// A folder opens on Linux, and every read of it then fails; a FIFO or a socket is no image
+// either. A character device (/dev/zero) is read like a file.
+FILE* open_image_for_reading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
+}
 }  // namespace
 
 ImageLoad load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start) {
-  FILE* file = std::fopen(name, "rb");
+  FILE* file = open_image_for_reading(typed_name_path(name));
   if (!file) return {};
-  // A folder opens on Linux, and every read of it then fails: that is no image to load.
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return {};
-  }
   const ImageLoad load = read_image(buffer, file, image_format_for(name), start);
   std::fclose(file);
   return load;

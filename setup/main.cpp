@@ -1,9 +1,10 @@
-// setup: records the adapter's I/O address jumper and the PC's type and speed in "SETUP.DAT" in
-// the current directory. Takes no arguments besides --help and --version.
+// setup (installed as eprog-setup): records the adapter's I/O address jumper and the PC's type and
+// speed in "SETUP.DAT" in the current directory. Takes no arguments besides --help and --version.
 #include <CLI/CLI.hpp>
 
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/terminal_input_check.h"
 #include "setup/setup_program.h"
 #include "console/console.h"
 
@@ -15,8 +16,8 @@ int options_status(int argc, char** argv) {
   try {
     CLI::App app("Records the adapter card's I/O address jumper and the PC's type and speed in SETUP.DAT "
                  "(in the current folder), through its menus.",
-                 "setup");
-    app.set_version_flag("--version", "setup " EPROG_VERSION);
+                 "eprog-setup");
+    app.set_version_flag("--version", "eprog-setup " EPROG_VERSION);
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -33,6 +34,7 @@ int options_status(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const int status = options_status(argc, argv); status >= 0) return status;
 
+  if (const int refused = refuse_unless_input_is_terminal("setup")) return refused;
   install_abort_signals();
   NcursesTerminal terminal("setup");
   Console console(terminal);

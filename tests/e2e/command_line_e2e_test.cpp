@@ -227,7 +227,7 @@ TEST(CommandLine, HelpVersionAndList) {
       {EPROG_BINARY, {"--help"}, "Exit status"},
       {EPROG_BINARY, {"compare", "--help"}, "--max-differences"},
       {EPROG_BINARY, {"list", "xicor"}, "Xicor       2864A"},
-      {SETUP_BINARY, {"--version"}, "setup 1.0\n"},
+      {SETUP_BINARY, {"--version"}, "eprog-setup 1.0\n"},
       {SETUP_BINARY, {"--help"}, "SETUP.DAT"},
   };
   for (const auto& k : cases) {
