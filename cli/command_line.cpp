@@ -41,6 +41,8 @@ void add_chip_options(CLI::App& sub, CommandLine& c) {
       ->transform(CLI::IsMember({"both", "even", "odd"}, CLI::ignore_case))
       ->group(range);
 
+  sub.add_flag("--wait", c.waitForCard, "wait for a card that another eprog is using instead of ending with status 2");
+
   const char* report = "Report";
   sub.add_flag("--json", c.json, "print one JSON document instead of the text report")->group(report);
   sub.add_flag("--quiet", c.quiet, "no progress bar on stderr")->group(report);
@@ -62,8 +64,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   app.set_version_flag("--version", "eprog " EPROG_VERSION);
   app.require_subcommand(1);
   app.footer(
-      "Exit status: 0 every gang socket OK; 1 a socket failed; 2 usage or file error (the card\n"
-      "untouched); 3 the card (identification, over-current, a stalled timebase); 128+N a signal.\n"
+      "Exit status: 0 every gang socket OK; 1 a socket failed; 2 usage or file error, or the card in\n"
+      "use by another eprog (the card untouched); 3 the card (identification, over-current, a stalled\n"
+      "timebase); 128+N a signal.\n"
       "Environment: EPROG_ADAPTER, EPROG_TRACE, EPROG_SIM_DIR, EPROG_SIM_SPEED as for the menus.");
 
   CLI::App* list = app.add_subcommand("list", "the chip catalogue: maker, type, family, Vpp, Vcc, algorithm, size");

@@ -24,6 +24,8 @@ struct CommandLine {
   std::string lane = "both";
   std::string loadAt = "0";  // hex
 
+  bool waitForCard = false;  // a card another process holds: wait for it instead of ending
+
   bool json = false;
   bool quiet = false;
   uint32_t maxDifferences = 64;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "adapter/identification.h"
 #include "buffer/memory_buffer.h"
@@ -139,15 +140,20 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
   if (loads_image(c.command) && !load_image_into_buffer(buffer, c.file, prepared.range.loadAt, error))
     return refuse(err, error, exitUsage);
 
+  // A card that another eprog holds: refused at once with status 2 (nothing was done, try again),
+  // or with --wait told once and waited for.
   PortBackend backend;
-  if (!open_port_backend([](const char* name) { return std::getenv(name); }, dataDir, backend, error)) {
+  const BackendOptions options = c.waitForCard ? waiting_for_the_card() : BackendOptions{};
+  if (!open_port_backend([](const char* name) { return std::getenv(name); }, dataDir, backend, error, options)) {
     // No device: an unknown backend name (usage), or the real card's ports refused (the card). A
     // device without its trace: the trace file (a file error).
     const char* chosen = std::getenv("EPROG_ADAPTER");
     const bool realCard = chosen && std::string(chosen) == "io";
-    return refuse(err, error, !backend.device && realCard ? exitCard : exitUsage);
+    refuse(err, error, 0);
+    return backend_failure_status(backend.failure, !backend.device && realCard ? exitCard : exitUsage);
   }
   for (const std::string& note : backend.notes) refuse(err, note, 0);
+  for (const std::string& note : backend.screenNotices) refuse(err, note, 0);
 
   int status = run_on_card(c, prepared, buffer, backend, out, err);
   // A trace that lost accesses would mislead whoever counts them.
@@ -155,5 +161,10 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
     refuse(err, error, 0);
     if (status == exitOk) status = exitUsage;
   }
+  // The simulated chips are saved last: a chip that could not be saved is lost work, as a socket
+  // that failed.
+  const std::vector<std::string> lost = backend.finish ? backend.finish() : std::vector<std::string>();
+  for (const std::string& note : lost) refuse(err, note, 0);
+  if (!lost.empty() && status == exitOk) status = exitSocketFailed;
   return status;
 }

@@ -10,6 +10,8 @@
 #include <csignal>
 
 #include "eprog_session.h"
+#include "platform/card_lock.h"
+#include "support/lock_holder.h"
 #include "support/process_run.h"
 #include "support/run_command.h"
 #include "trace_values.h"
@@ -205,6 +207,38 @@ TEST(CommandLine, UsageAndFileErrorsEndWith2BeforeAnyPortAccess) {
     // The trace is opened with the ports: no file, no port access.
     EXPECT_FALSE(r.dir.exists("trace.vcd")) << k.says;
   }
+}
+
+// Another eprog on the card: refused with status 2 before any port access, or with --wait told
+// once and run when the holder lets go.
+TEST(CommandLine, ACardInUseEndsWith2UnlessToldToWait) {
+  Rig r;
+  LockHolder holder(sim_lock_path(r.simDir.path()));
+  ASSERT_GT(holder.pid, 0);
+  const std::string inUse =
+      "eprog: the programmer at " + r.simDir.path() + " is in use by process " + std::to_string(holder.pid);
+
+  const ProcessResult refused = r.eprog(with({"blank"}, intel27256x4), {{"EPROG_TRACE", "trace.vcd"}});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, inUse + "\n");
+  EXPECT_TRUE(refused.out.empty()) << refused.out;
+  EXPECT_FALSE(r.dir.exists("trace.vcd"));
+
+  // The waiting run's output goes to files: the pane may be gone before it is read.
+  EprogTerminal waiting;
+  ASSERT_TRUE(waiting.start({{"EPROG_SIM_DIR", r.simDir.path()}}, "", "/bin/sh",
+                            {"-c", "\"$0\" blank --wait \"$@\" > report.txt 2> stderr.txt", EPROG_BINARY, "--maker",
+                             "intel", "--type", "27256", "--gang", "4"}))
+      << waiting.screen();
+  ASSERT_TRUE(waiting.wait_rows([&](const std::vector<std::string>&) {
+    return waiting.dir.read("stderr.txt") == inUse + "; waiting for it (Ctrl-C gives up)\n";
+  })) << waiting.dir.read("stderr.txt");
+  EXPECT_EQ(waiting.dir.read("report.txt"), "");
+  holder.tell_to_quit();
+  ASSERT_TRUE(waiting.tmux().wait_exit(screenWait)) << waiting.screen();
+  EXPECT_EQ(waiting.tmux().exit_status(), 0) << waiting.dir.read("stderr.txt");
+  EXPECT_NE(waiting.dir.read("report.txt").find("blank: all 4 sockets ok"), std::string::npos)
+      << waiting.dir.read("report.txt");
 }
 
 TEST(CommandLine, NoCardIsStatus3WithTheReason) {
