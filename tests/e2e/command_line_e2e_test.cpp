@@ -68,6 +68,26 @@ TEST(CommandLine, AutoThenReadGivesTheImageBackByteForByte) {
   EXPECT_FALSE(r.dir.exists("epp.dat"));
 }
 
+// A 16-bit target's image: the even bytes go to one chip, the odd bytes to the other, and READ
+// of a lane writes the words back whole.
+TEST(CommandLine, ALaneTakesEveryOtherBufferByte) {
+  Rig r;
+  const std::string image = test_image_bytes(0x10000);
+  r.dir.write("image.bin", image);
+  ASSERT_EQ(r.eprog(with({"auto", "image.bin", "--lane", "odd"}, intel27256x4)).status, 0);
+  const ProcessResult read = r.eprog(with({"read", "back.bin", "--lane", "odd"}, intel27256x4));
+  ASSERT_EQ(read.status, 0) << read.out << read.err;
+  const std::string back = r.dir.read("back.bin");
+  ASSERT_EQ(back.size(), image.size());
+  for (size_t a = 1; a < image.size(); a += 2) ASSERT_EQ(back[a], image[a]) << a;
+  // The chip itself holds the odd bytes one after the other.
+  const ProcessResult plain = r.eprog(with({"read", "chip.bin"}, intel27256x4));
+  ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+  const std::string chip = r.dir.read("chip.bin");
+  ASSERT_EQ(chip.size(), 0x8000u);
+  for (size_t a = 0; a < chip.size(); ++a) ASSERT_EQ(chip[a], image[2 * a + 1]) << a;
+}
+
 TEST(CommandLine, AHexImageComesBackAsTheSameData) {
   Rig r;
   r.dir.write("image.bin", test_image_bytes(0x8000));
@@ -241,13 +261,29 @@ TEST(CommandLine, ACardInUseEndsWith2UnlessToldToWait) {
       << waiting.dir.read("report.txt");
 }
 
-TEST(CommandLine, NoCardIsStatus3WithTheReason) {
-  Rig r;
-  r.dir.write("image.bin", test_image_bytes(0x8000));
-  const ProcessResult run = r.eprog(with({"auto", "image.bin"}, intel27256x4), {{"EPROG_ADAPTER", "none"}});
-  EXPECT_EQ(run.status, 3);
-  EXPECT_NE(run.err.find("does not answer its identification at I/O base 280H"), std::string::npos) << run.err;
-  EXPECT_TRUE(run.out.empty());
+// The card itself, not a socket: no identification answer, or a chip that overloads Vpp.
+TEST(CommandLine, CardProblemsAreStatus3WithTheReason) {
+  const struct {
+    Env env;
+    const char* socketsConf;
+    const char* says;
+  } cases[] = {
+      {{{"EPROG_ADAPTER", "none"}}, "", "does not answer its identification at I/O base 280H"},
+      {{{"EPROG_TRACE", "trace.vcd"}}, "socket 2 fault overcurrent vpp\n", "over current at 0x0000; the supplies are off"},
+  };
+  for (const auto& k : cases) {
+    Rig r;
+    r.simDir.write("sockets.conf", k.socketsConf);
+    r.dir.write("image.bin", test_image_bytes(0x8000));
+    const ProcessResult run = r.eprog(with({"program", "image.bin"}, intel27256x4), k.env);
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    EXPECT_NE((run.out + run.err).find(k.says), std::string::npos) << run.out << run.err;
+    if (!r.dir.exists("trace.vcd")) continue;
+    // Vcc and Vpp off at the end (base+4 idle FAh).
+    const std::vector<int> supply = trace_values(r.dir.read("trace.vcd"), "base4_supply");
+    ASSERT_FALSE(supply.empty());
+    EXPECT_EQ(supply.back(), 0xfa);
+  }
 }
 
 TEST(CommandLine, HelpVersionAndList) {
