@@ -41,7 +41,8 @@ void add_chip_options(CLI::App& sub, CommandLine& c) {
       ->transform(CLI::IsMember({"both", "even", "odd"}, CLI::ignore_case))
       ->group(range);
 
-  sub.add_flag("--wait", c.waitForCard, "wait for a card that another eprog is using instead of ending with status 2");
+  sub.add_flag("--wait", c.waitForCard, "wait for a card another eprog is using (without: end with status 2)")
+      ->group("The card");
 
   const char* report = "Report";
   sub.add_flag("--json", c.json, "print one JSON document instead of the text report")->group(report);

@@ -52,8 +52,8 @@ std::string hex_address(uint32_t address) {
 std::string text_report(const RunReport& r) {
   const Selection& s = r.selection;
   std::string out = std::string(manufacturerNames[s.manufacturer % manufacturerCount]) + " " + s.type + ", " +
-                    s.gangText + ", " + algorithm_option_name(s.algorithm % algorithmCount) + ", Vpp " + s.vppText +
-                    ", Vcc " + s.vccText + "; chip " + hex_address(r.range.chipStart) + "-" +
+                    gangTexts[s.gang % gangCount] + ", " + algorithm_option_name(s.algorithm % algorithmCount) +
+                    ", Vpp " + s.vppText + ", Vcc " + s.vccText + "; chip " + hex_address(r.range.chipStart) + "-" +
                     hex_address(r.range.chipEnd) + ", buffer start " + hex_address(r.range.bufferStart) + ", " +
                     lane_name(r.lane) + " lane" + (r.lane == InterleaveMode::none ? "s" : "") +
                     ", buffer checksum " + hex_byte(uint8_t(r.bufferChecksum >> 8)) +
