@@ -230,7 +230,7 @@ TEST(CommandLine, UsageAndFileErrorsEndWith2BeforeAnyPortAccess) {
 }
 
 // Another eprog on the card: refused with status 2 before any port access, or with --wait told
-// once and run when the holder lets go.
+// once and run when the holder lets go (or ended by Ctrl-C while it waits).
 TEST(CommandLine, ACardInUseEndsWith2UnlessToldToWait) {
   Rig r;
   LockHolder holder(sim_lock_path(r.simDir.path()));
@@ -244,15 +244,27 @@ TEST(CommandLine, ACardInUseEndsWith2UnlessToldToWait) {
   EXPECT_TRUE(refused.out.empty()) << refused.out;
   EXPECT_FALSE(r.dir.exists("trace.vcd"));
 
-  // The waiting run's output goes to files: the pane may be gone before it is read.
+  // Waiting runs, their output in files: the pane may be gone before it is read. The first is
+  // given up with Ctrl-C, the second gets the card when the holder ends.
+  const auto start_waiting = [&](EprogTerminal& t) {
+    return t.start({{"EPROG_SIM_DIR", r.simDir.path()}}, "", "/bin/sh",
+                   {"-c", "exec \"$0\" blank --wait \"$@\" > report.txt 2> stderr.txt", EPROG_BINARY, "--maker",
+                    "intel", "--type", "27256", "--gang", "4"}) &&
+           t.wait_rows([&](const std::vector<std::string>&) {
+             return t.dir.read("stderr.txt") == inUse + "; waiting for it (Ctrl-C gives up)\n";
+           });
+  };
+  EprogTerminal givenUp;
+  ASSERT_TRUE(start_waiting(givenUp)) << givenUp.dir.read("stderr.txt");
+  const pid_t pid = givenUp.program_pid();
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(::kill(pid, SIGINT), 0);
+  ASSERT_TRUE(givenUp.tmux().wait_exit(screenWait)) << givenUp.screen();
+  EXPECT_EQ(givenUp.tmux().exit_status(), 130);
+  EXPECT_EQ(givenUp.dir.read("report.txt"), "");
+
   EprogTerminal waiting;
-  ASSERT_TRUE(waiting.start({{"EPROG_SIM_DIR", r.simDir.path()}}, "", "/bin/sh",
-                            {"-c", "\"$0\" blank --wait \"$@\" > report.txt 2> stderr.txt", EPROG_BINARY, "--maker",
-                             "intel", "--type", "27256", "--gang", "4"}))
-      << waiting.screen();
-  ASSERT_TRUE(waiting.wait_rows([&](const std::vector<std::string>&) {
-    return waiting.dir.read("stderr.txt") == inUse + "; waiting for it (Ctrl-C gives up)\n";
-  })) << waiting.dir.read("stderr.txt");
+  ASSERT_TRUE(start_waiting(waiting)) << waiting.dir.read("stderr.txt");
   EXPECT_EQ(waiting.dir.read("report.txt"), "");
   holder.tell_to_quit();
   ASSERT_TRUE(waiting.tmux().wait_exit(screenWait)) << waiting.screen();
