@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the normal build, then the same suite under AddressSanitizer
 # and UBSan (both with warnings as errors), the long run, what a user installs (cmake --install,
 # the man pages, the Debian package), the screenshot script, the fuzz targets for a bounded time
@@ -72,9 +73,9 @@ for shot in main-menu:816x491 manufacturer-menu:816x491 auto:816x491 compare:816
 done
 rm -rf "$shots"
 
-# Eleven targets, one after the other, the four small text readers at half time each (the time of
-# nine): 46 s a slot (about seven minutes) on a machine of four or more cores; on a smaller one
-# 23 s, since the builds and tests there take most of the time.
+# Nine slots of time, one after the other (two pairs of small targets share one each): 46 s a
+# slot (about seven minutes) on a machine of four or more cores; on a smaller one 23 s, since the
+# builds and tests there take most of the time.
 stage "Fuzzing"
 if [ "$jobs" -ge 4 ]; then fuzz_default=46; else fuzz_default=23; fi
 FUZZ_SECONDS="${FUZZ_SECONDS:-$fuzz_default}" "$here/scripts/fuzz.sh"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `eprog auto` of a 27C010 (Intel "27010", 128 KiB, quick-pulse) in eight simulated sockets, the
 // command line's way (options, the run on the detached panel, the report built from the result)
 // beside the same AUTO through the menu's command with scripted keys (what auto_bench times). Each

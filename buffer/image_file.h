@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Image files to and from the memory buffer, in the format that the name's extension promises
 // (see image_format_for). The commands open the file; what is read from it or written to it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of a text image, read through fixed buffers: a file of any size, or a "line" of
 // megabytes with no line end, costs no more memory than a record does, and reading stops at a

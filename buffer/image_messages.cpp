@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buffer/image_messages.h"
 
 #include <cstdio>
@@ -38,7 +39,9 @@ std::string image_error_text(const ImageLoad& load) {
       what = "END RECORD MISSING !";
       break;
     case ImageError::beyondBuffer:
-      return printed("LINE %u: %05llX BEYOND BUFFER !", unsigned(r.line), static_cast<unsigned long long>(r.beyond));
+      return printed("LINE %u: %05llX BEYOND BUFFER !", unsigned(r.line), static_cast<unsigned long long>(r.address));
+    case ImageError::twoValues:
+      return printed("LINE %u: %05X GIVEN TWO VALUES !", unsigned(r.line), unsigned(r.address));
     case ImageError::tooLong:
       what = "RECORD TOO LONG !";
       break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The LOAD panel's lines for an image file: why it was refused, naming the line, or where a good
 // one landed. Each fits the panel's 38 columns.

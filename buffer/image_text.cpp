@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buffer/image_text.h"
 
 #include "console/hex_text.h"
@@ -29,17 +30,25 @@ ImageFormat image_format_for(std::string_view name) {
 }
 
 ImageStage::ImageStage(std::span<const uint8_t> image, uint32_t start)
-    : bytes_(image.begin(), image.end()), start_(start) {}
+    : bytes_(image.begin(), image.end()), given_(image.size()), start_(start) {}
 
 bool ImageStage::store(uint64_t fileAddress, uint8_t value, ImageReadResult& result) {
   const uint64_t address = start_ + fileAddress;
   if (address >= bytes_.size()) {
     result.error = ImageError::beyondBuffer;
-    result.beyond = address;
+    result.address = address;
     return false;
   }
-  bytes_[size_t(address)] = value;
   const uint32_t a = uint32_t(address);
+  // Two sections linked over each other: which value the chip should get is not for the loader
+  // to guess.
+  if (given_[a] && bytes_[a] != value) {
+    result.error = ImageError::twoValues;
+    result.address = a;
+    return false;
+  }
+  given_[a] = true;
+  bytes_[a] = value;
   if (!result.filled || a < result.lowest) result.lowest = a;
   if (!result.filled || a > result.highest) result.highest = a;
   result.filled = true;
@@ -68,19 +77,31 @@ ImageReadResult read_record_lines(ImageLines& lines, std::span<uint8_t> image, u
   ImageStage stage(image, start);
   bool first = true;
   bool ended = false;
+  bool dosEnd = false;
   auto fail = [&result](ImageError e) {
     result.error = e;
     return result;
   };
   for (;;) {
     std::string_view line;
-    const ImageLines::Got got = lines.next(line);
-    result.line = lines.number();
+    ImageLines::Got got = ImageLines::Got::end;
+    if (!dosEnd) {
+      got = lines.next(line);
+      result.line = lines.number();
+    }
+    // DOS editors and tools close a text file with Ctrl-Z, on a line of its own or right after the
+    // last record; nothing after it belongs to the file.
+    if (const size_t z = got == ImageLines::Got::line ? line.find('\x1a') : line.npos; z != line.npos) {
+      dosEnd = true;
+      line = line.substr(0, z);
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      if (line.empty()) got = ImageLines::Got::end;
+    }
     switch (got) {
       case ImageLines::Got::line:
         break;
       case ImageLines::Got::end:
-        result.line = lines.number() + 1;
+        if (!dosEnd) result.line = lines.number() + 1;
         if (first) return fail(ImageError::notThisFormat);
         if (endRequired && !ended) return fail(ImageError::noEndRecord);
         stage.commit(image);

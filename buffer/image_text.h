@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the two text image formats share: Intel HEX and Motorola S-records carry their own
 // addresses and checksums, line by line, where a plain binary image is only bytes.
@@ -30,6 +31,7 @@ enum class ImageError {
   afterEnd,       // a record after the end record
   noEndRecord,    // the file ends without the end record its format requires
   beyondBuffer,   // a data byte whose buffer address is at or past the buffer's end
+  twoValues,      // a buffer address given a second, different value (a repeat of the same is fine)
   tooLong,        // a line longer than any record of the format
   fileTooLarge,   // more bytes than any image of the buffer could take
   readError,
@@ -41,7 +43,8 @@ struct ImageReadResult {
   bool filled = false;    // at least one data byte was stored
   uint32_t lowest = 0;    // the lowest and highest buffer addresses stored, when filled
   uint32_t highest = 0;
-  uint64_t beyond = 0;    // beyondBuffer: the first buffer address that does not fit
+  uint64_t address = 0;   // beyondBuffer: the first buffer address that does not fit; twoValues:
+                          // the address given two values
 
   bool ok() const { return error == ImageError::none; }
 };
@@ -51,13 +54,15 @@ class ImageStage {
  public:
   ImageStage(std::span<const uint8_t> image, uint32_t start);
 
-  // False, with the address kept in result, for a byte that lands outside the image.
+  // False, with the address kept in result, for a byte that lands outside the image or one that
+  // contradicts what an earlier record put at its address.
   bool store(uint64_t fileAddress, uint8_t value, ImageReadResult& result);
   // Puts every stored byte into image (the one given at construction, or one of its size).
   void commit(std::span<uint8_t> image) const;
 
  private:
   std::vector<uint8_t> bytes_;
+  std::vector<bool> given_;  // the addresses a record has stored to
   uint32_t start_;
 };
 
@@ -68,7 +73,7 @@ enum class RecordStep { more, ended, failed };
 // The loop both readers share: every line that is not blank goes through
 // record(line, first, stage, result). The image changes only when the whole file was good. A
 // file without one record (an empty one too) is not of the format; with endRequired, a file must
-// close with its end record.
+// close with its end record. A Ctrl-Z (1Ah) ends the file; the record before it on its line counts.
 ImageReadResult read_record_lines(ImageLines& lines, std::span<uint8_t> image, uint32_t start, bool endRequired,
                                   const std::function<RecordStep(std::string_view, bool, ImageStage&, ImageReadResult&)>& record);
 

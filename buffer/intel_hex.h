@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Intel HEX: lines ":ccaaaatt<data>ss", a count of data bytes, a 16-bit address, a record type,
 // the data and a checksum that makes all bytes of the record add up to 0 modulo 256.

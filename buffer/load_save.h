@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LOAD and SAVE: chip images as plain byte files, or as Intel HEX or S-records when the name's
 // extension says so (image_file.h moves the bytes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Motorola S-records: lines "Stcc<address><data>ss", a type digit, a count of the bytes that
 // follow it, an address of 2, 3 or 4 bytes by type, the data, and a checksum that makes the low

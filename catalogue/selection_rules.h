@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules that derive one field of the Selection from another, without a screen: the menus call
 // them and then show the changed fields; the command line calls them alone.

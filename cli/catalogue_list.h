@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // eprog list [MAKER]: the catalogue as a table, one type a line.
 #include <string>

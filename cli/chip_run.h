@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One chip command on the card: the operation the menus' Ready prompt starts with Y, E or O, run
 // once on a panel nobody sees, its passes timed on this machine's clock and the card's and shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command line asks for, as parsed from argv: the command, its file, the selection and
 // range options and how to report. Values are kept as typed; cli/selection_options and

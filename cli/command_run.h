@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // eprog with a command: the options, the selection (epp.dat and the options), the image file, the
 // card with its identification handshake, the run and its report. Usage and file errors are found

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The terminal behind the console that the chip passes draw their panel on when eprog runs a
 // command: the passes are the menus' own and draw as they go, but on the command line nobody

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The image file of a command, to and from the memory buffer as LOAD and SAVE move it: the one
 // place where the command line meets the buffer layer's file functions.

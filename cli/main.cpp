@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog: without arguments the interactive programmer program; with a command (eprog --help) that
 // one command, a report and an exit status.
 #include <cstdio>

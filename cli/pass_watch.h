@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Follows the passes of a command-line run: each pass timed on this machine's clock and on the
 // card's (simulated time on the simulator), and shown on the progress bar as it goes.

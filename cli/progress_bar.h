@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A progress bar per pass on stderr, for a person watching a long run: the pass, a bar, percent,
 // the current chip address and the time left. Drawn on one line with a carriage return, and at

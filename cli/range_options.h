@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The range of a command-line run: chip addresses, the buffer address of the first, the byte lane
 // and the buffer address an image is loaded at, with the limits of the range prompts.

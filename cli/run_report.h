@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command-line run found, whole: the selection and range it ran on, each pass with its
 // per-socket results and times, COMPARE's differences, and the status it ends with. The text and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The selection of a command-line run: what epp.dat in the current folder says, changed by the
 // options given, by the same rules as the menus (a new maker blanks the type; the algorithm

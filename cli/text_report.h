@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The report of a command-line run in plain words: what ran on what, one line per socket, the
 // differences of COMPARE, then one summary line.

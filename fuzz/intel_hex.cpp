@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Intel HEX reader on any file, and its writer on whatever it read (text_image_fuzz.h).
 #include "buffer/intel_hex.h"
 #include "text_image_fuzz.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The S-record reader on any file, and its writer on whatever it read (text_image_fuzz.h).
 #include "buffer/s_record.h"
 #include "text_image_fuzz.h"

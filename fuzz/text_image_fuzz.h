@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Intel HEX and S-record targets do with an input: read it as a file of their format into
 // a 64 KiB or 128 KiB image at some starting address, and hold the reader to its promises.

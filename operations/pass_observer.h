@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Someone who follows the passes of a run as they go: a progress bar and a stopwatch on the
 // command line, where no panel is watched. The menus have none. Told nothing when a pass ends by

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the build and the tests need, when they are missing. As root it runs
 # apt-get itself; otherwise it names what to install and stops.
 set -euo pipefail
 need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev hexedit clang-tidy
-      srecord mandoc groff dpkg-dev file lintian imagemagick fonts-dejavu-core)
+      mandoc groff dpkg-dev file lintian imagemagick fonts-dejavu-core srecord)
 [ "${1:-}" = "--run-only" ] && need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev hexedit)
 missing=()
 for p in "${need[@]}"; do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // setup (installed as eprog-setup): records the adapter's I/O address jumper and the PC's type and
 // speed in "SETUP.DAT" in the current directory. Takes no arguments besides --help and --version.
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // eprog without arguments: the interactive programmer program, from the port backend to the
 // terminal's restoration. The environment chooses the adapter backend (EPROG_ADAPTER), a port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Intel HEX and S-record readers and writers, and the bounded line source under them.
 #include <gtest/gtest.h>
 
@@ -137,8 +138,8 @@ TEST(ImageReaders, BytesLandAtStartPlusTheirFileAddressAndNothingElseChanges) {
       {"HEX: CR LF, lower case, blank lines, start address records", ImageFormat::intelHex,
        ":040010001122334442\r\n\r\n:02002000aabb79\r\n:0400000300001234B3\r\n:04000005000000FFF8\r\n:00000001FF\r\n",
        0x10000, 0, {{0x10, {0x11, 0x22, 0x33, 0x44}}, {0x20, {0xaa, 0xbb}}}},
-      {"HEX: the typed start is added", ImageFormat::intelHex, ":040010001122334442\n:00000001FF\n", 0x10000, 0x100,
-       {{0x110, {0x11, 0x22, 0x33, 0x44}}}},
+      {"HEX: the typed start is added; a byte given again with its value", ImageFormat::intelHex,
+       ":040010001122334442\n:0100120033BA\n:00000001FF\n", 0x10000, 0x100, {{0x110, {0x11, 0x22, 0x33, 0x44}}}},
       {"HEX: a segment's offsets wrap within it", ImageFormat::intelHex,
        ":020000021000EC\n:04FFFE0001020304F5\n:00000001FF\n", 0x20000, 0, {{0x1fffe, {1, 2}}, {0x10000, {3, 4}}}},
       {"HEX: a linear address runs on past its window", ImageFormat::intelHex,
@@ -153,6 +154,14 @@ TEST(ImageReaders, BytesLandAtStartPlusTheirFileAddressAndNothingElseChanges) {
        "S1070010112233443E\nS604000001FA\nS70500000000FA\n", 0x10000, 0x8000, {{0x8010, {0x11, 0x22, 0x33, 0x44}}}},
       {"S-records: neither count nor end record", ImageFormat::motorola, "S20501FFFE8874", 0x20000, 0,
        {{0x1fffe, {0x88}}}},
+      {"HEX: a DOS Ctrl-Z after the end record, and what follows it, ignored", ImageFormat::intelHex,
+       ":0100000011EE\r\n:00000001FF\r\n\x1a:0100010022DC\r\n", 0x10000, 0, {{0, {0x11}}}},
+      {"S-records: Ctrl-Z ends the file", ImageFormat::motorola, "S104000011EA\r\n\x1a\x1a", 0x10000, 0,
+       {{0, {0x11}}}},
+      {"HEX: Ctrl-Z right after the end record, with no line end", ImageFormat::intelHex,
+       ":0100000011EE\r\n:00000001FF\x1a:0100010022DC", 0x10000, 0, {{0, {0x11}}}},
+      {"S-records: Ctrl-Z right after the last data record", ImageFormat::motorola, "S104000011EA \x1a\r\nS104000122D8",
+       0x10000, 0, {{0, {0x11}}}},
   };
   for (const GoodFile& c : cases) {
     SCOPED_TRACE(c.label);
@@ -193,11 +202,11 @@ TEST(ImageReaders, ABeyondTheBufferByteNamesItsAddressAndChangesNothing) {
   ImageReadResult r = read_text(ImageFormat::intelHex, ":040010001122334442\n:04FFFE0001020304F5\n:00000001FF\n", image, 0);
   EXPECT_EQ(r.error, ImageError::beyondBuffer);
   EXPECT_EQ(r.line, 2u);
-  EXPECT_EQ(r.beyond, 0x10000u);
+  EXPECT_EQ(r.address, 0x10000u);
   // An S3 address near 4 GiB plus a typed start does not wrap round into the buffer.
   r = read_text(ImageFormat::motorola, "S309FFFFFFFF01020304F0\n", image, 0x10);
   EXPECT_EQ(r.error, ImageError::beyondBuffer);
-  EXPECT_EQ(r.beyond, 0x10000000full);
+  EXPECT_EQ(r.address, 0x10000000full);
   EXPECT_EQ(image, std::vector<uint8_t>(0x10000, before));
 }
 

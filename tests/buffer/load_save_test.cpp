@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -330,11 +331,13 @@ TEST(LoadTextImage, ABadFileNamesItsLineAndLeavesTheBufferAsItWas) {
       {"cut.s19", "S1070010112233", "0", "LINE 1: RECORD CUT SHORT !"},
       {"count.s19", "S0030000FC\nS1070010112233443E\nS5030002FA\nS9030000FC\n", "0", "LINE 3: WRONG RECORD COUNT !"},
       {"past.hex", good + ":04FFFE0001020304F5\n:00000001FF\n", "0", "LINE 2: 10000 BEYOND BUFFER !"},
+      {"twice.hex", good + ":0100120099" "54\n:00000001FF\n", "0", "LINE 2: 00012 GIVEN TWO VALUES !"},
       {"past.s19", "S113FFF0000102030405060708090A0B0C0D0E0F85\n", "8", "LINE 1: 10000 BEYOND BUFFER !"},
       {"bin.hex", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "0", "LINE 1: NOT AN INTEL HEX FILE !"},
       {"empty.hex", "", "0", "LINE 1: NOT AN INTEL HEX FILE !"},
       {"text.s19", "\n:040010001122334442\n", "0", "LINE 2: NOT AN S-RECORD FILE !"},
       {"noend.hex", good + good, "0", "LINE 3: END RECORD MISSING !"},
+      {"dosend.hex", good + "\x1a:00000001FF\n", "0", "LINE 2: END RECORD MISSING !"},
       {"after.hex", good + ":00000001FF\n" + good, "0", "LINE 3: RECORD AFTER END RECORD !"},
       {"after.s19", "S1070010112233443E\nS9030000FC\nS1070010112233443E\n", "0", "LINE 3: RECORD AFTER END RECORD !"},
       {"long.hex", good + ":" + std::string(2000, '0') + "\n", "0", "LINE 2: RECORD TOO LONG !"},

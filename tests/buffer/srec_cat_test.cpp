@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers and writers against srec_cat and srec_cmp (Debian's srecord), the field's reference
 // tools: files they make load to the bytes they say, and files SAVE makes they read without a
 // warning and with the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text and JSON reports of one run record, and the catalogue listing.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection and range of a command-line run: epp.dat's choice changed by options under the
 // menus' rules, and the range prompts' limits.
 #include <gtest/gtest.h>

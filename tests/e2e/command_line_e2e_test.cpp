@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog with a command, as a script runs it: the built binary in a folder of its own with a
 // simulation folder of its own, its report and exit status read back.
 #include <gtest/gtest.h>

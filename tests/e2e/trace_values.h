@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back a port trace (EPROG_TRACE, a VCD file) in the end-to-end tests.
 #include <sstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program run to its end, as a script runs it: arguments, extra environment, a working folder;
 // stdin from /dev/null, stdout and stderr collected into files and read back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shell command run to its end, for the outside tools a test checks against (srec_cat).
 #include <sys/wait.h>
