@@ -10,13 +10,16 @@
 
 #include "adapter/adapter_driver.h"
 #include "bench/bench_type.h"
+#include "catalogue/selected_type.h"
 #include "cli/chip_run.h"
 #include "cli/command_line.h"
 #include "cli/selection_options.h"
 #include "cli/text_report.h"
 #include "console/console.h"
 #include "operations/chip_commands.h"
+#include "operations/selection_settings.h"
 #include "shell/eprog.h"
+#include "shell/main_menu.h"
 #include "sim/simulated_programmer.h"
 #include "support/scripted_terminal.h"
 
@@ -59,8 +62,8 @@ Timing through_the_command_line() {
   }
   MemoryBufferOwner owner(buffer);
   fill_image(buffer);
-  driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-  sim.set_selection(s);
+  driver.driver_set_device(driver_settings_of(s));
+  sim.place_chips(*selected_type(s));
 
   const auto wallStart = std::chrono::steady_clock::now();
   ProgressBar progress(stderr, false);
@@ -93,9 +96,8 @@ Timing through_the_menus() {
   choose_bench_type(e, intel, "27010");
   e.selection.gang = 7;
   set_selection_text(e.selection.gangText, gangTexts[7]);
-  const Selection& s = e.selection;
-  driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-  sim.set_selection(s);
+  e.chipPlacement = &sim;
+  hand_selection_to_driver(e);
   terminal.key('Y');
   terminal.esc();
 

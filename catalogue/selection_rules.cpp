@@ -5,21 +5,22 @@
 #include "catalogue/catalogue_menus.h"
 
 void derive_vcc(Selection& s) {
-  s.vcc = vccForAlgorithm[s.algorithm];
-  if (family_is_eeprom(s.family)) s.vcc = 0;
+  s.vcc = index_of(vccForAlgorithm[s.algorithm]);
+  if (family_is_eeprom(s.family)) s.vcc = index_of(Vcc::v5_0);
   set_selection_text(s.vccText, vccTexts[s.vcc]);
 }
 
 void choose_type(Selection& s, int manufacturer, int type) {
   const DeviceType& d = device_type(manufacturer, type);
   set_selection_text(s.type, d.name);
-  s.vpp = d.vpp;
+  s.vpp = index_of(d.vpp);
   set_selection_text(s.vppText, vppTexts[s.vpp]);
-  s.algorithm = d.algorithm;
+  s.algorithm = index_of(d.algorithm);
   set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
-  s.family = d.family;
+  s.family = index_of(d.family);
   set_selection_text(s.familyText, familyNames[s.family]);
   s.typeSelected = true;
+  s.typeEntry = uint16_t(type);
   derive_vcc(s);
 }
 
@@ -32,6 +33,7 @@ bool choose_manufacturer(Selection& s, int manufacturer) {
   set_selection_text(s.vppText, "   ");
   set_selection_text(s.vccText, "    ");
   s.typeSelected = false;
+  s.typeEntry.reset();
   return true;
 }
 
@@ -41,8 +43,9 @@ void choose_algorithm(Selection& s, int algorithm) {
   // Quick-pulse parts are specified at 12.75 V, the other 12-volt algorithms at 12.5 V.
   // The Vpp text changes only with the rule: after a maker choice it stays blank.
   const uint16_t vpp = s.vpp;
-  if (s.algorithm != algorithmQuickPulse && s.vpp == vpp12_75) s.vpp = vpp12_5;
-  if (s.algorithm == algorithmQuickPulse && s.vpp == vpp12_5) s.vpp = vpp12_75;
+  const bool quickPulse = s.algorithm == index_of(Algorithm::quickPulse);
+  if (!quickPulse && s.vpp == index_of(Vpp::v12_75)) s.vpp = index_of(Vpp::v12_5);
+  if (quickPulse && s.vpp == index_of(Vpp::v12_5)) s.vpp = index_of(Vpp::v12_75);
   if (s.vpp != vpp) set_selection_text(s.vppText, vppTexts[s.vpp]);
   derive_vcc(s);
 }

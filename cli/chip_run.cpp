@@ -78,7 +78,7 @@ RunReport run_chip_command(const ChipCommand& command, MemoryBuffer& buffer, Ada
   bool checksumStale = true;
   bool redrawMenu = false;
   PassWatch watch(ports, progress, range);
-  const OperationContext ctx{console, driver, buffer, command.selection, range, checksumStale,
+  const OperationContext ctx{console, driver, buffer.bytes(), command.selection, range, checksumStale,
                              report.bufferChecksum, redrawMenu, false, &watch};
 
   const std::optional<OperationResult> result = command_function(command.command)(ctx);

@@ -10,6 +10,7 @@
 #include "adapter/identification.h"
 #include "buffer/memory_buffer.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/selected_type.h"
 #include "cli/catalogue_list.h"
 #include "cli/chip_run.h"
 #include "cli/command_line.h"
@@ -19,6 +20,7 @@
 #include "cli/range_options.h"
 #include "cli/selection_options.h"
 #include "cli/text_report.h"
+#include "operations/selection_settings.h"
 #include "platform/abort.h"
 #include "shell/eprog_run.h"
 #include "shell/port_backend.h"
@@ -82,8 +84,9 @@ int run_on_card(const CommandLine& c, const Prepared& p, MemoryBuffer& buffer, P
       return refuse(err, text, exitCard);
     }
     const Selection& s = p.selection;
-    driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-    if (backend.selectionHook) backend.selectionHook(s);
+    driver.driver_set_device(driver_settings_of(s));
+    // On the simulator the operator puts chips of the chosen type in, as after the TYPE menu.
+    if (const DeviceType* type = selected_type(s); backend.placement && type) backend.placement->place_chips(*type);
 
     ProgressBar progress(err, !c.quiet && ::isatty(::fileno(err)) == 1);
     const ChipCommand command{c.command, s, p.range.range, p.range.lane, c.maxDifferences};
