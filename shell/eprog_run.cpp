@@ -9,8 +9,6 @@
 #include "shell/main_menu.h"
 #include "shell/settings_files.h"
 
-namespace {
-// Whatever interrupted the run, the supplies must not stay on the chips.
 void switch_adapter_off(AdapterDriver& driver) {
   clear_abort();
   try {
@@ -20,6 +18,7 @@ void switch_adapter_off(AdapterDriver& driver) {
   }
 }
 
+namespace {
 // A notice the user must have seen before working, such as chips that will not be kept: shown on
 // the PC screen, wrapped at its width, until a key is pressed.
 void show_start_notices(Eprog& e) {

@@ -52,16 +52,21 @@ TEST(HoldSettings, ValuesFromTheEnvironment) {
   }
 }
 
-// The program refuses a bad hold before it starts: one line on stderr, exit status 2.
+// The program refuses a bad hold before it starts, the menus and a command alike: one line on
+// stderr, exit status 2.
 TEST(HoldSettings, TheProgramRefusesABadHoldAtStart) {
-  TempDir dir;
-  const std::string command = "cd '" + dir.path() + "' && EPROG_SETTLE_US=0 '" EPROG_BINARY "' </dev/null >/dev/null 2>stderr.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  const std::string err = dir.read("stderr.txt");
-  EXPECT_EQ(err.find("eprog: EPROG_SETTLE_US=0: give whole microseconds from 1 (the floor"), 0u) << err;
-  EXPECT_EQ(err.back(), '\n');
+  for (const char* args : {"", " blank --maker intel --type 27256"}) {
+    SCOPED_TRACE(args);
+    TempDir dir;
+    const std::string command = "cd '" + dir.path() + "' && EPROG_SIM_DIR='" + dir.path() + "' EPROG_SETTLE_US=0 '" EPROG_BINARY "'" +
+                                args + " </dev/null >/dev/null 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string err = dir.read("stderr.txt");
+    EXPECT_EQ(err.find("eprog: EPROG_SETTLE_US=0: give whole microseconds from 1 (the floor"), 0u) << err;
+    EXPECT_EQ(err.back(), '\n');
+  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// eprog: the interactive programmer program. No arguments; the environment chooses the adapter
-// backend (EPROG_ADAPTER), a port trace (EPROG_TRACE), the buffer tool (EPROG_DEBUGGER) and the
-// driver's settle and supply holds (EPROG_SETTLE_US, EPROG_SUPPLY_US).
+#include "shell/menu_program.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +22,7 @@ void print_notes(const std::vector<std::string>& notes) {
 }
 }  // namespace
 
-int main() {
+int run_menu_program() {
   EprogSettings settings;
   std::string error;
   const EnvLookup env = [](const char* name) { return std::getenv(name); };
