@@ -34,6 +34,8 @@ EpromChip::EpromChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uin
   longestSetup_ns_ = std::max(t.addressSetup_ns, t.dataSetup_ns);
   if (sheet.modes == ModeTable::pgmPin) setupLines_ |= ceBit_, longestSetup_ns_ = std::max(longestSetup_ns_, t.ceSetup_ns);
   if (sheet.modes != ModeTable::oeVpp) setupLines_ |= oeBit_, longestSetup_ns_ = std::max(longestSetup_ns_, t.oeSetup_ns);
+  // OE/Vpp's hold is a supply change, looked at apart.
+  holdLines_ = address_positions() | data_positions() | (sheet.modes != ModeTable::oeVpp ? oeBit_ : 0u);
 }
 
 namespace {
@@ -82,6 +84,18 @@ void EpromChip::build_mode_table() {
   for (unsigned key = 0; key < 64; ++key) modeTable_[key] = decode_mode(datasheet_.modes, datasheet_.readNeedsPgmHigh, key);
 }
 
+// Between a pulse and the end of its hold window the part is looked at a few times, and almost
+// always nothing with a hold time moved: that answer needs no walk that counts and stores.
+// OE/Vpp leaving Vpp since the last look is left to check_holds.
+inline bool EpromChip::hold_window_quiet(const SocketPins& p, uint64_t now_ns) {
+  if (datasheet_.modes == ModeTable::oeVpp && vppChanged_ns_ > holdSeen_ns_) return false;
+  const uint32_t longest_ns = timing_.longest_hold_ns();
+  if (!p.times.quiet_since(holdMark_, holdLines_, holdFrom_ns_, longest_ns)) return false;
+  holdSeen_ns_ = now_ns;
+  if (now_ns - holdFrom_ns_ >= longest_ns) holdPending_ = false;
+  return true;
+}
+
 void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
   // Power and programming voltage come from the supplies alone: a logic line on the Vcc or Vpp
   // pin powers nothing and is far below any programming voltage.
@@ -104,7 +118,7 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
       if (programming_ && !pulseVccOutside_) pulseVccOutside_ = outside_vcc_window();
     }
   }
-  if (holdPending_) check_holds(p, now_ns);
+  if (holdPending_) look_at_holds(p, now_ns);
   const unsigned key = ((p.high & ceBit_) ? ceHigh : 0) | ((p.high & oeBit_) ? oeHigh : 0) |
                        ((p.high & pgmBit_) ? pgmHigh : 0) | supplyKey_;
   const uint8_t mode = modeTable_[key];
@@ -124,7 +138,7 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
       end_pulse(now_ns);
       holdMark_ = p.times.mark_at(now_ns);
       // What moved with the strobe's end is looked at now, whatever comes next.
-      if (holdPending_) check_holds(p, now_ns);
+      if (holdPending_) look_at_holds(p, now_ns);
     }
     if (program && !samePulse) {
       pulseStart_ns_ = now_ns;
@@ -231,6 +245,6 @@ void EpromChip::end_pulse(uint64_t now_ns) {
 }
 
 PinDrive EpromChip::drive(const SocketPins& p, uint64_t now_ns) {
-  if (holdPending_) check_holds(p, now_ns);
+  if (holdPending_) look_at_holds(p, now_ns);
   return checked_output(p, now_ns);
 }

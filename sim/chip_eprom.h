@@ -36,6 +36,10 @@ class EpromChip : public SimChip {
   void end_pulse(uint64_t now_ns);
   bool setup_failed(const SocketPins& p, uint64_t now_ns);
   void check_holds(const SocketPins& p, uint64_t now_ns);
+  bool hold_window_quiet(const SocketPins& p, uint64_t now_ns);
+  void look_at_holds(const SocketPins& p, uint64_t now_ns) {
+    if (!hold_window_quiet(p, now_ns)) check_holds(p, now_ns);
+  }
   void build_mode_table();
   bool outside_vcc_window() { return outside(vcc_mv_, ratings_.programVccMin_mv, ratings_.programVccMax_mv, TimingCheck::programVcc); }
 
@@ -48,6 +52,7 @@ class EpromChip : public SimChip {
   uint32_t ceWatch_ = 0;
   uint32_t ceBit_ = 0, oeBit_ = 0, pgmBit_ = 0, vppBit_ = 0, vccBit_ = 0;
   uint32_t addressDataMask_ = 0;
+  uint32_t holdLines_ = 0;  // the lines with a hold time after the pulse
 
   bool programming_ = false;
   uint64_t pulseStart_ns_ = 0;

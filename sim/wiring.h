@@ -145,6 +145,21 @@ struct LineTimes {
     }
     mark = end;
   }
+  // The usual look at a hold window: true when no change since mark moved a line in mask less
+  // than window_ns after from_ns, and mark then moves to the present, as changes_since would
+  // have moved it. False (some change needs a closer look) leaves mark where it was.
+  bool quiet_since(unsigned& mark, uint32_t mask, uint64_t from_ns, uint64_t window_ns) const {
+    const LineHistory* history = view->history;
+    if (!history) return true;
+    const unsigned end = history->count();
+    for (unsigned i = end - mark > LineHistory::depth ? end - LineHistory::depth : mark; i < end; ++i) {
+      const LineChange& c = history->entry(i);
+      if (c.at_ns - from_ns >= window_ns) break;
+      if (moved(c) & mask) return false;
+    }
+    mark = end;
+    return true;
+  }
   // The mark of the change at now_ns, or of the next one when there is none.
   unsigned mark_at(uint64_t now_ns) const {
     const LineHistory* history = view->history;
