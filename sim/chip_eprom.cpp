@@ -144,7 +144,8 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
       pulseStart_ns_ = now_ns;
       pulseAddress_ = a;
       pulseData_ = d;
-      pulseSetupFailed_ = setup_failed(p, now_ns);
+      pulseLate_ns_ = 0;
+      pulseSetupFailed_ = !setup_met(p, now_ns) && setup_failed(p, now_ns);
       pulseVccOutside_ = outside_vcc_window();
       if (vpp_mv_ > ratings_.vppMax_mv) ++counters_.timing[TimingCheck::programVpp];
     }
@@ -157,11 +158,6 @@ void EpromChip::pins_changed(const SocketPins& p, uint64_t now_ns) {
 
 bool EpromChip::setup_failed(const SocketPins& p, uint64_t now_ns) {
   const ChipTiming& t = timing_;
-  pulseLate_ns_ = 0;
-  // The usual case: nothing the pulse depends on moved within the longest set-up time.
-  if (!p.times.changed_within(setupLines_, now_ns, longestSetup_ns_) && now_ns - vppRaised_ns_ >= t.vppSetup_ns &&
-      now_ns - vccChanged_ns_ >= t.vccSetup_ns)
-    return false;
   bool failed = too_soon(p, address_positions(), now_ns, t.addressSetup_ns, TimingCheck::addressSetup);
   if (datasheet_.modes == ModeTable::pgmPin) failed |= too_soon(p, ceBit_, now_ns, t.ceSetup_ns, TimingCheck::ceSetup);
   if (datasheet_.modes != ModeTable::oeVpp) failed |= too_soon(p, oeBit_, now_ns, t.oeSetup_ns, TimingCheck::oeSetup);

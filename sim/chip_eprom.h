@@ -34,6 +34,13 @@ class EpromChip : public SimChip {
 
  private:
   void end_pulse(uint64_t now_ns);
+  // The usual case, settled without a call: nothing the pulse depends on moved within the
+  // longest set-up time.
+  bool setup_met(const SocketPins& p, uint64_t now_ns) const {
+    return !p.times.changed_within(setupLines_, now_ns, longestSetup_ns_) && now_ns - vppRaised_ns_ >= timing_.vppSetup_ns &&
+           now_ns - vccChanged_ns_ >= timing_.vccSetup_ns;
+  }
+  // Which set-up times a pulse that setup_met refused was not given, counted.
   bool setup_failed(const SocketPins& p, uint64_t now_ns);
   void check_holds(const SocketPins& p, uint64_t now_ns);
   bool hold_window_quiet(const SocketPins& p, uint64_t now_ns);
