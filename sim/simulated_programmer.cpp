@@ -77,8 +77,11 @@ void SimulatedProgrammer::update_sockets(unsigned offset) {
       supplies = !common.same_supplies(common_);
       changed = common.high ^ common_.high;
       selectChanged = uint8_t(lines.select ^ lines_.select);
-      common.high = common_.high;  // the change is applied below, with the other cases'
+      // The change is applied below, with the other cases'. The old levels go back after the
+      // whole copy: a narrow store just before a wide load of the same bytes stalls the load.
+      const uint32_t high = common_.high;
       common_ = common;
+      common_.high = high;
       lines_ = lines;
       break;
     }

@@ -76,15 +76,9 @@ class LineHistory {
  public:
   static constexpr unsigned depth = 32;
 
-  // at_ns is later than the latest entry's; a change at the same instant merges into it. high and
-  // selectHigh are the levels after the change.
+  // at_ns is later than the latest entry's: every port write takes an access time of its own,
+  // so no two writes share an instant. high and selectHigh are the levels after the change.
   void record(uint64_t at_ns, uint32_t positions, uint32_t high, uint8_t selects, uint8_t selectHigh) {
-    if (next_ && entries_[(next_ - 1) % depth].at_ns == at_ns) {
-      LineChange& e = entries_[(next_ - 1) % depth];
-      e.positions |= positions, e.selects |= selects;
-      e.high = high, e.selectHigh = selectHigh;
-      return;
-    }
     entries_[next_++ % depth] = {at_ns, positions, high, selects, selectHigh};
   }
   uint64_t latest_ns() const { return next_ ? entries_[(next_ - 1) % depth].at_ns : 0; }
