@@ -63,9 +63,7 @@ uint8_t SimChip::output_value(uint32_t address) const {
   return v;
 }
 
-PinDrive SimChip::checked_output(const SocketPins& p, uint64_t now_ns, uint8_t value) {
-  // Nothing changed for longer than the slowest access time: the usual case, checked at once.
-  if (now_ns - p.times.latest_ns() >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
+PinDrive SimChip::output_after_change(const SocketPins& p, uint64_t now_ns, uint8_t value) {
   bool valid = true;
   valid &= !too_soon(p, addressPositions_, now_ns, timing_.access_ns, TimingCheck::addressAccess);
   valid &= !too_soon(p, readCeMask_, now_ns, timing_.ceAccess_ns, TimingCheck::ceAccess);

@@ -116,7 +116,11 @@ class SimChip {
   // address, tCE after CE and tOE after OE changed, they still show what they showed before.
   PinDrive checked_output(const SocketPins& p, uint64_t now_ns) { return checked_output(p, now_ns, output_value(address(p))); }
   // The same for a value the part puts out in place of the cell's (an EEPROM's DATA polling).
-  PinDrive checked_output(const SocketPins& p, uint64_t now_ns, uint8_t value);
+  PinDrive checked_output(const SocketPins& p, uint64_t now_ns, uint8_t value) {
+    // Nothing changed for longer than the slowest access time: the usual case, settled here.
+    if (now_ns - p.times.latest_ns() >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
+    return output_after_change(p, now_ns, value);
+  }
   // True (and counted) when a supply is outside the window its datasheet programs in.
   bool outside(uint16_t mv, uint16_t min_mv, uint16_t max_mv, TimingCheck check) {
     if (mv >= min_mv && mv <= max_mv) return false;
@@ -156,6 +160,7 @@ class SimChip {
 
  private:
   void check_supplied_pins(const SocketPins& p);
+  PinDrive output_after_change(const SocketPins& p, uint64_t now_ns, uint8_t value);
 
   // Nothing is supplied before the first look, so that the first call always checks.
   SocketPins checkedSupplies_{0, 0, 0, 0xffff, 0xffff};
