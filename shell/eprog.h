@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "adapter/adapter_driver.h"
 #include "buffer/buffer_context.h"
@@ -19,6 +20,7 @@
 struct EprogSettings {
   std::string dataDir = ".";        // where epp.dat and SETUP.DAT live (the current directory)
   std::string debuggerCommand;      // the buffer tool for DEBUG MEMORY BUFFER (EPROG_DEBUGGER)
+  std::vector<std::string> startNotes;  // what the port backend could not use, shown before the menu
 };
 
 struct Eprog {

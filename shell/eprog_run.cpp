@@ -6,6 +6,7 @@
 #include "platform/abort.h"
 #include "shell/main_menu.h"
 #include "shell/settings_files.h"
+#include "shell/start_notes.h"
 
 namespace {
 // Whatever interrupted the run, the supplies must not stay on the chips.
@@ -19,6 +20,7 @@ void switch_adapter_off(AdapterDriver& driver) {
 }
 
 EprogExit run_started(Eprog& e) {
+  show_start_notes(e.console, e.settings.startNotes);
   read_setup_file(e);
   e.range = OperationRange{0, familySizes[e.selection.family] - 1, 0};
   e.driver.adapter_set_ports(e.flags.ioBase);

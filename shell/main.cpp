@@ -25,6 +25,7 @@ int main() {
     return 1;
   }
   for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
+  settings.startNotes = backend.notes;
 
   EprogExit result;
   {
