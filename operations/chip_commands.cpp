@@ -2,6 +2,8 @@
 // change, an unknown key and a run, and the run itself.
 #include "operations/chip_commands.h"
 
+#include <iterator>
+
 #include "operations/chip_passes.h"
 
 namespace {
@@ -11,25 +13,33 @@ constexpr Reaction none = Reaction::none;
 constexpr Reaction resetBeep = Reaction::resetThenBeep;
 constexpr Reaction beepReset = Reaction::beepThenReset;
 
-enum class Operation { blankCheck, program, autoProgram, read, verify, compare };
-
-// title, prompt, lanes, after C, after another key, after a run, writes the buffer, run
+// kind, title, prompt, lanes, after C, after another key, after a run, writes the buffer, run
 constexpr OperationTraits operationSpecs[] = {
-    {"   BLANK CHECK :", "Ready to check (Y/C/<ESC>)?", false, resetBeep, resetBeep, resetBeep, false, blank_check_run},
-    {"   PROGRAM :", lanesPrompt, true, resetBeep, resetBeep, resetBeep, false, program_run},
-    {"   AUTO :", lanesPrompt, true, none, none, none, false, auto_run},
-    {"   READ :", lanesPrompt, true, none, none, none, true, read_run},
-    {"   VERIFY :", lanesPrompt, true, beepReset, beepReset, beepReset, false, verify_run},
-    {"   COMPARE :", lanesPrompt, true, none, none, none, false, compare_listing},
+    {OperationKind::blankCheck, "   BLANK CHECK :", "Ready to check (Y/C/<ESC>)?", false, resetBeep, resetBeep, resetBeep, false, blank_check_run},
+    {OperationKind::program, "   PROGRAM :", lanesPrompt, true, resetBeep, resetBeep, resetBeep, false, program_run},
+    {OperationKind::autoProgram, "   AUTO :", lanesPrompt, true, none, none, none, false, auto_run},
+    {OperationKind::read, "   READ :", lanesPrompt, true, none, none, none, true, read_run},
+    {OperationKind::verify, "   VERIFY :", lanesPrompt, true, beepReset, beepReset, beepReset, false, verify_run},
+    {OperationKind::compare, "   COMPARE :", lanesPrompt, true, none, none, none, false, compare_listing},
 };
 
-void run(const OperationContext& ctx, Operation op) { run_operation(ctx, operationSpecs[static_cast<int>(op)]); }
+constexpr bool specsInKindOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(operationSpecs)); ++i) {
+    if (static_cast<int>(operationSpecs[i].kind) != i) return false;
+  }
+  return true;
+}
+static_assert(specsInKindOrder(), "operationSpecs is indexed by OperationKind");
+
+std::optional<OperationResult> run(const OperationContext& ctx, OperationKind op) {
+  return run_operation(ctx, operationSpecs[static_cast<int>(op)]);
+}
 
 }  // namespace
 
-void blank_check_command(const OperationContext& ctx) { run(ctx, Operation::blankCheck); }
-void program_command(const OperationContext& ctx) { run(ctx, Operation::program); }
-void auto_command(const OperationContext& ctx) { run(ctx, Operation::autoProgram); }
-void read_command(const OperationContext& ctx) { run(ctx, Operation::read); }
-void verify_command(const OperationContext& ctx) { run(ctx, Operation::verify); }
-void compare_command(const OperationContext& ctx) { run(ctx, Operation::compare); }
+std::optional<OperationResult> blank_check_command(const OperationContext& ctx) { return run(ctx, OperationKind::blankCheck); }
+std::optional<OperationResult> program_command(const OperationContext& ctx) { return run(ctx, OperationKind::program); }
+std::optional<OperationResult> auto_command(const OperationContext& ctx) { return run(ctx, OperationKind::autoProgram); }
+std::optional<OperationResult> read_command(const OperationContext& ctx) { return run(ctx, OperationKind::read); }
+std::optional<OperationResult> verify_command(const OperationContext& ctx) { return run(ctx, OperationKind::verify); }
+std::optional<OperationResult> compare_command(const OperationContext& ctx) { return run(ctx, OperationKind::compare); }

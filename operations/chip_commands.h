@@ -1,11 +1,15 @@
 #pragma once
-// The six chip operations of the main menu. Each runs from its key to ESC at its Ready prompt and
-// leaves the command panel cleared.
-#include "operations/operation_context.h"
+// The six chip operations of the main menu. Each runs from its key to ESC at its Ready prompt,
+// leaves the command panel cleared, and gives back what its last run found (none when the user
+// left without a run).
+#include <optional>
 
-void blank_check_command(const OperationContext& ctx);
-void program_command(const OperationContext& ctx);
-void auto_command(const OperationContext& ctx);
-void read_command(const OperationContext& ctx);
-void verify_command(const OperationContext& ctx);
-void compare_command(const OperationContext& ctx);
+#include "operations/operation_context.h"
+#include "operations/operation_result.h"
+
+std::optional<OperationResult> blank_check_command(const OperationContext& ctx);
+std::optional<OperationResult> program_command(const OperationContext& ctx);
+std::optional<OperationResult> auto_command(const OperationContext& ctx);
+std::optional<OperationResult> read_command(const OperationContext& ctx);
+std::optional<OperationResult> verify_command(const OperationContext& ctx);
+std::optional<OperationResult> compare_command(const OperationContext& ctx);

@@ -12,7 +12,8 @@ uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress);
 
 // Programs the range into all gang sockets at once (with the progress field and the over-current
 // notice); ends early on over-current or when every socket position has been given up.
-ProgramPassResult program_pass(ChipRun& run);
+// What it found is also in run.result.program.
+const ProgramOutcome& program_pass(ChipRun& run);
 
 // The AUTO run: blank check of every socket, then program and verify only when all are blank.
 bool auto_run(ChipRun& run);

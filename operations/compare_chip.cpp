@@ -5,19 +5,18 @@
 
 namespace {
 
-
 // "0005:3A-(0005:FF)  ": chip address and byte, buffer index and byte. text needs 24 bytes.
-void format_entry(uint32_t chipAddress, uint8_t chipByte, uint32_t index, uint8_t bufferByte, char* text) {
+void format_entry(const CompareDifference& d, char* text) {
   char* p = text;
-  p += padded_hex(chipAddress, p);
+  p += padded_hex(d.chipAddress, p);
   *p++ = ':';
-  hex_byte_to_text(chipByte, p);
+  hex_byte_to_text(d.chipByte, p);
   p += 2;
   *p++ = '-';
   *p++ = '(';
-  p += padded_hex(index, p);
+  p += padded_hex(d.bufferIndex, p);
   *p++ = ':';
-  hex_byte_to_text(bufferByte, p);
+  hex_byte_to_text(d.bufferByte, p);
   p += 2;
   *p++ = ')';
   *p++ = ' ';
@@ -39,19 +38,19 @@ bool compare_listing(ChipRun& run) {
   AdapterDriver& d = ctx.driver;
   const OperationRange& r = ctx.range;
   c.put_text("Comparing .....");
+  CompareOutcome& outcome = run.result.compare.emplace();
   d.chip_power_on();
   d.chip_select_socket(0);
   d.chip_enter_read_mode();
-  // 32 bits: a 1-Mbit chip can differ at all 131072 addresses, and a 16-bit count that came back
-  // to 0 would start the listing afresh, or end it with " Ok !".
-  uint32_t listed = 0;
+  // The listing's header comes with the first difference; a 1-Mbit chip can differ at all 131072
+  // addresses, and each is kept.
   uint16_t onLine = 0;
   for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
     const uint32_t index = buffer_index(run, a);
     uint8_t chipByte = 0;
     if (compare_byte(run, a, chipByte, index) == 0) continue;
     ctx.redrawMenu = true;
-    if (listed == 0) {
+    if (outcome.differences.empty()) {
       c.beep_twice();
       c.clear_window(0, 0, 24, 79);
       c.set_cursor(0, 0);
@@ -59,19 +58,23 @@ bool compare_listing(ChipRun& run) {
       c.put_text_stdout("Press <ESC> to terminate display.\n");
       c.put_text_stdout("---------------------------------\n");
     }
+    const CompareDifference& difference = outcome.differences.emplace_back(
+        CompareDifference{a, chipByte, index, buffer_byte(run, index)});
     char entry[24];
-    format_entry(a, chipByte, index, buffer_byte(run, index), entry);
+    format_entry(difference, entry);
     c.put_text_stdout(entry);
     ++onLine;
-    ++listed;
     const uint16_t lineLimit = (a >= 0x10000 || index >= 0x10000) ? 3 : 4;
     if (onLine >= lineLimit) {
       c.put_text_stdout("\n");
       onLine = 0;
     }
-    if (c.key_waiting() && c.get_key() == keyEsc) break;
+    if (c.key_waiting() && c.get_key() == keyEsc) {
+      outcome.stoppedByUser = a != r.chipEnd;
+      break;
+    }
   }
-  if (listed == 0) {
+  if (outcome.differences.empty()) {
     c.set_cursor(13, 41);
     c.put_text(" Ok !");
     d.adapter_reset();

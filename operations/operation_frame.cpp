@@ -1,11 +1,12 @@
 #include "operations/operation_frame.h"
 
+#include <chrono>
+
 #include "console/hex_text.h"
 #include "catalogue/catalogue.h"
 #include "platform/key_codes.h"
 
 namespace {
-
 
 // The range prompts take at most five characters: the longest chip or buffer address is 1FFFF.
 constexpr int rangeInputSize = 6;
@@ -149,25 +150,31 @@ void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval) {
 
 void clear_progress(const OperationContext& ctx) { ctx.console.clear_window(22, 72, 22, 78); }
 
-void report_socket(const OperationContext& ctx, uint16_t socket, uint16_t failed, uint32_t address) {
+void report_socket(const OperationContext& ctx, const SocketCheck& check) {
   Console& c = ctx.console;
-  c.set_cursor(14 + socket, 41);
-  if (failed) {
-    c.print(" NO.%d -- Error at %X", socket + 1, static_cast<unsigned>(address));
+  c.set_cursor(14 + check.socket, 41);
+  if (!check.ok) {
+    c.print(" NO.%d -- Error at %X", check.socket + 1, static_cast<unsigned>(check.firstFailingAddress));
   } else {
-    c.print(" NO.%d -- OK", socket + 1);
+    c.print(" NO.%d -- OK", check.socket + 1);
   }
   clear_progress(ctx);
-  if (failed) c.put_char(bel);
+  if (!check.ok) c.put_char(bel);
 }
 
-void check_all_sockets(ChipRun& run, SocketPass pass) {
+const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::optional<SocketChecks>& into) {
+  // Filled as the sockets finish: a timebase that stalls in the middle of socket 3 leaves the
+  // lines of sockets 1 and 2 in the result.
+  SocketChecks& checks = into.emplace();
   for (uint16_t s = 0; s <= run.ctx.selection.gang && s < 8; ++s) {
     run.ctx.driver.chip_select_socket(s);
-    uint32_t address = 0;
-    const uint16_t failed = pass(run, address);
-    report_socket(run.ctx, s, failed, address);
+    SocketCheck check{s, true, 0};
+    check.ok = pass(run, check.firstFailingAddress) == 0;
+    if (check.ok) check.firstFailingAddress = 0;
+    checks.sockets.push_back(check);
+    report_socket(run.ctx, check);
   }
+  return checks;
 }
 
 namespace {
@@ -203,8 +210,8 @@ void report_timebase_stall(const OperationContext& ctx, const OperationTraits& o
   }
 }
 
-// True when the operation is to be left.
-bool ready_prompt_cycle(const OperationContext& ctx, const OperationTraits& op) {
+// True when the operation is to be left. A run's result goes to last.
+bool ready_prompt_cycle(const OperationContext& ctx, const OperationTraits& op, std::optional<OperationResult>& last) {
   Console& c = ctx.console;
   c.clear_window(11, 41, 11, 78);
   c.set_cursor(11, 41);
@@ -225,11 +232,24 @@ bool ready_prompt_cycle(const OperationContext& ctx, const OperationTraits& op) 
   ChipRun run(ctx);
   if (key == 'E' || key == 'e') run.interleave = InterleaveMode::even;
   if (key == 'O' || key == 'o') run.interleave = InterleaveMode::odd;
+  run.result.kind = op.kind;
+  run.result.lane = run.interleave;
+  run.result.range = ctx.range;
   c.clear_window(12, 41, 22, 78);
   c.set_cursor(12, 41);
+  const auto started = std::chrono::steady_clock::now();
+  const auto finish = [&] {
+    run.result.elapsed_ns = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count());
+    last = std::move(run.result);
+  };
   try {
-    if (op.run(run)) return true;
+    const bool leave = op.run(run);
+    finish();
+    if (leave) return true;
   } catch (const TimebaseStalled&) {
+    run.result.timebaseStalled = true;
+    finish();
     report_timebase_stall(ctx, op);
     return false;
   }
@@ -239,8 +259,9 @@ bool ready_prompt_cycle(const OperationContext& ctx, const OperationTraits& op) 
 
 }  // namespace
 
-void run_operation(const OperationContext& ctx, const OperationTraits& op) {
+std::optional<OperationResult> run_operation(const OperationContext& ctx, const OperationTraits& op) {
   Console& c = ctx.console;
+  std::optional<OperationResult> last;
   c.open_panel(op.title);
   if (!ctx.selection.typeSelected) {
     c.set_cursor(10, 41);
@@ -251,8 +272,9 @@ void run_operation(const OperationContext& ctx, const OperationTraits& op) {
     c.get_key();
   } else {
     show_range_box(ctx);
-    while (!ready_prompt_cycle(ctx, op)) {
+    while (!ready_prompt_cycle(ctx, op, last)) {
     }
   }
   c.clear_window(4, 40, 23, 79);
+  return last;
 }

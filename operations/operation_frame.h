@@ -2,15 +2,13 @@
 // What the six chip operations share: the panel and its range box, the Ready prompt, the range
 // prompts, the chip-to-buffer address mapping, the progress field and the per-socket result lines.
 #include <cstdint>
+#include <optional>
 
 #include "operations/operation_context.h"
-
-// The byte lane of one run: every buffer byte, or only the even or the odd ones (a 16-bit image
-// split over two chips).
-enum class InterleaveMode { none, even, odd };
+#include "operations/operation_result.h"
 
 // One run of an operation: the lane chosen at the Ready prompt, the pass's progress counter and
-// the socket positions still being programmed.
+// what the run has found so far.
 struct ChipRun {
   explicit ChipRun(const OperationContext& context, InterleaveMode mode = InterleaveMode::none)
       : ctx(context), interleave(mode) {}
@@ -18,7 +16,7 @@ struct ChipRun {
   OperationContext ctx;
   InterleaveMode interleave = InterleaveMode::none;
   uint32_t progressCount = 0;
-  bool socketActive[8] = {};
+  OperationResult result{};
 };
 
 // A per-socket pass: 0 when the whole range was good, 1 when it stopped at errorAddress.
@@ -36,8 +34,11 @@ void show_range_box(const OperationContext& ctx);
 void edit_ranges(const OperationContext& ctx);
 void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval);
 void clear_progress(const OperationContext& ctx);
-void report_socket(const OperationContext& ctx, uint16_t socket, uint16_t failed, uint32_t address);
-void check_all_sockets(ChipRun& run, SocketPass pass);
+// The result line of one socket (row 14 + socket), with a beep when it failed.
+void report_socket(const OperationContext& ctx, const SocketCheck& check);
+// Runs the pass on every gang socket in turn into `into`, each socket's line drawn as soon as its
+// pass ends.
+const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::optional<SocketChecks>& into);
 
 // Presents a chip address as the driver takes it, in two 16-bit halves.
 void set_chip_address(const OperationContext& ctx, uint32_t chipAddress);
@@ -49,6 +50,7 @@ int padded_hex(uint32_t value, char* text);
 enum class Reaction { none, resetThenBeep, beepThenReset };
 
 struct OperationTraits {
+  OperationKind kind;
   const char* title;
   const char* prompt;
   bool lanes;             // E and O start a run as well as Y
@@ -61,5 +63,6 @@ struct OperationTraits {
   bool (*run)(ChipRun& run);
 };
 
-// The whole operation: panel, type check, range box, Ready prompt loop, leaving.
-void run_operation(const OperationContext& ctx, const OperationTraits& op);
+// The whole operation: panel, type check, range box, Ready prompt loop, leaving. Returns what the
+// last run found (none when the user left without a run).
+std::optional<OperationResult> run_operation(const OperationContext& ctx, const OperationTraits& op);

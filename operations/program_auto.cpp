@@ -22,44 +22,42 @@ bool program_run(ChipRun& run) {
   program_pass(run);
   c.set_cursor(13, 41);
   c.put_text("Verifying .....");
-  check_all_sockets(run, verify_pass);
+  check_all_sockets(run, verify_pass, run.result.verify);
   return false;
 }
 
-ProgramPassResult program_pass(ChipRun& run) {
+const ProgramOutcome& program_pass(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
+  ProgramOutcome& outcome = run.result.program.emplace();
   run.progressCount = 0;
   const ProgrammingMethod method{ctx.selection.family, ctx.selection.algorithm};
-  const ProgramPassResult result = program_gang_pass(ctx.driver, method, RangeFromBuffer(run), run.socketActive,
-                                                     [&](uint32_t a) { progress_tick(run, a, 128); });
-  if (result.overCurrent()) {
+  outcome.pass = program_gang_pass(ctx.driver, method, RangeFromBuffer(run), outcome.socketActive, [&](uint32_t a) {
+    // Kept here as well: a timebase that stalls inside the pass leaves no pass result behind.
+    outcome.pass.lastAddress = a;
+    ++outcome.pass.bytesTaken;
+    progress_tick(run, a, 128);
+  });
+  outcome.finished = true;
+  if (outcome.pass.overCurrent()) {
     ctx.console.set_cursor(22, 42);
     ctx.console.put_text("[ Vcc or Vpp over current !]");
   }
   clear_progress(ctx);
-  return result;
+  return outcome;
 }
 
 bool auto_run(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   Console& c = ctx.console;
   c.put_text("Blank checking .....");
-  bool allBlank = true;
-  for (uint16_t s = 0; s <= ctx.selection.gang && s < 8; ++s) {
-    ctx.driver.chip_select_socket(s);
-    uint32_t address = 0;
-    const uint16_t failed = blank_pass(run, address);
-    report_socket(ctx, s, failed, address);
-    if (failed) allBlank = false;
-  }
-  if (allBlank) {
+  if (check_all_sockets(run, blank_pass, run.result.blankCheck).all_ok()) {
     c.clear_window(14, 41, 22, 78);
     c.set_cursor(13, 41);
     c.put_text("Programming .....");
     program_pass(run);
     c.set_cursor(13, 41);
     c.put_text("Verifying .....");
-    check_all_sockets(run, verify_pass);
+    check_all_sockets(run, verify_pass, run.result.verify);
     c.put_char(bel);
     ctx.driver.adapter_reset();
   }

@@ -2,11 +2,6 @@
 #include "operations/chip_passes.h"
 #include "platform/key_codes.h"
 
-namespace {
-
-
-}  // namespace
-
 bool read_run(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   Console& c = ctx.console;
@@ -27,6 +22,7 @@ void read_pass(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   AdapterDriver& d = ctx.driver;
   const OperationRange& r = ctx.range;
+  ReadOutcome& outcome = run.result.read.emplace();
   run.progressCount = 0;
   d.chip_power_on();
   d.chip_enter_read_mode();
@@ -39,5 +35,6 @@ void read_pass(ChipRun& run) {
     if (offset >= ctx.buffer.sizeBytes) continue;
     const uint8_t value = ctx.demoMode ? 0xff : d.chip_read_byte();
     buffer_byte(run, lane_index(run, offset)) = value;
+    ++outcome.bytesStored;
   }
 }

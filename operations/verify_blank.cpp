@@ -34,12 +34,12 @@ uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress) {
 
 bool verify_run(ChipRun& run) {
   run.ctx.console.put_text("Verifying .....");
-  check_all_sockets(run, verify_pass);
+  check_all_sockets(run, verify_pass, run.result.verify);
   return false;
 }
 
 bool blank_check_run(ChipRun& run) {
   run.ctx.console.put_text("Blank checking .....");
-  check_all_sockets(run, blank_pass);
+  check_all_sockets(run, blank_pass, run.result.blankCheck);
   return false;
 }

@@ -12,7 +12,7 @@ namespace {
 
 struct CommandCase {
   const char* name;
-  void (*command)(const OperationContext&);
+  std::optional<OperationResult> (*command)(const OperationContext&);
   const char* title;
   int beepsAfterRangesAndOtherKey;  // BLANK CHECK, PROGRAM and VERIFY beep after C and other keys
 };

@@ -170,10 +170,11 @@ struct GangOfOne {
     f.byte(1) = 0x34;
     f.e.range = OperationRange{0, 1, 0};
     f.ports.clear();
-    program_pass(run);
+    programmed = program_pass(run);
   }
   MeteredFixture f;
   ChipRun run{f.ops()};
+  ProgramOutcome programmed;
 };
 
 TEST(ProgramPass, GangOfOneReadsBackAllEightPositions) {
@@ -185,8 +186,8 @@ TEST(ProgramPass, GangOfOneReadsBackAllEightPositions) {
   std::vector<unsigned> expected = ones(26, 78);
   expected.insert(expected.end(), {1, 3});
   EXPECT_EQ(g.f.ports.program_periods(), expected);
-  for (int p = 1; p < 8; ++p) EXPECT_FALSE(g.run.socketActive[p]) << p;
-  EXPECT_TRUE(g.run.socketActive[0]);
+  for (int p = 1; p < 8; ++p) EXPECT_FALSE(g.programmed.socketActive[p]) << p;
+  EXPECT_TRUE(g.programmed.socketActive[0]);
   EXPECT_EQ(g.f.ports.chip(0)->cells()[0], 0x12);
   EXPECT_EQ(g.f.ports.chip(0)->cells()[1], 0x34);
   // Position 2 (select pattern FDh) is read after each of the 26 pulses of byte 0, not after those
