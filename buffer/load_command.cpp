@@ -1,17 +1,38 @@
 // LOAD OBJ FILE TO MEMORY BUFFER.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
 #include "platform/key_codes.h"
+#include "platform/name_encoding.h"
 
 namespace {
 void place(Console& con, int row, int col, const char* text) {
   con.set_cursor(row, col);
   con.put_text(text);
+}
+
+// Without blocking at the open: a FIFO that nobody writes would hold "Loading now..." for ever.
+// A folder opens on Linux, and every read of it then fails; a FIFO or a socket is no image
+// either. A character device (/dev/zero) is read like a file.
+FILE* open_image_for_reading(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
 }
 
 // Stores a record at a.., leaving out what lies at or beyond the buffer's end.
@@ -21,14 +42,8 @@ void store_record(MemoryBuffer& buffer, uint32_t a, const uint8_t* record, uint3
 }  // namespace
 
 bool load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start) {
-  FILE* file = std::fopen(name, "rb");
+  FILE* file = open_image_for_reading(typed_name_path(name));
   if (!file) return false;
-  // A folder opens on Linux, and every read of it then fails: that is no image to load.
-  struct stat info {};
-  if (fstat(fileno(file), &info) != 0 || S_ISDIR(info.st_mode)) {
-    std::fclose(file);
-    return false;
-  }
   uint8_t record[imageRecordBytes];
   uint32_t a = start;
   for (bool first = true;; first = false) {

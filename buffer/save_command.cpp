@@ -1,10 +1,13 @@
 // SAVE MEMORY BUFFER TO DISK.
 #include <sys/stat.h>
 
+#include <string>
+
 #include "buffer/buffer_commands.h"
 #include "buffer/load_save.h"
 #include "platform/image_writer.h"
 #include "platform/key_codes.h"
+#include "platform/name_encoding.h"
 
 namespace {
 void place(Console& con, int row, int col, const char* text) {
@@ -27,9 +30,9 @@ SaveOutcome write_range(MemoryBuffer& buffer, ImageWriter& writer, uint32_t star
   return writer.finish() ? SaveOutcome::saved : SaveOutcome::writeFailed;
 }
 
-bool file_exists(const char* name) {
+bool file_exists(const std::string& path) {
   struct stat info {};
-  return ::stat(name, &info) == 0;
+  return ::stat(path.c_str(), &info) == 0;
 }
 
 // Where the outcome goes: "Ok !" or the notice that replaces it, with two beeps for a failure.
@@ -61,18 +64,19 @@ void save_buffer_command(const BufferContext& ctx) {
     if (ask_save_range(ctx, name, start, end) != 0) break;
     place(con, 12, 41, "Saving now...");
     ImageWriter writer;
-    if (file_exists(name)) {
+    const std::string path = typed_name_path(name);
+    if (file_exists(path)) {
       place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
       const int key = con.read_menu_key();
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
       const SaveOutcome outcome =
-          writer.open_replace(name) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
+          writer.open_replace(path) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
       report(con, 15, outcome);
       place(con, 16, 43, "Press any key to continue. ");
     } else {
       const SaveOutcome outcome =
-          writer.open_new(name) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
+          writer.open_new(path) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
       report(con, 13, outcome);
       place(con, 16, 43, "Press any key to continue.  ");
     }

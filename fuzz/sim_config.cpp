@@ -1,7 +1,10 @@
 // The simulator's socket setup file, sockets.conf, on any text: the reader keeps every value in
-// its range and reports at most one message a line; then a simulated programmer starts on that
-// file and puts chips of one family in (the family picked by the input's length), which applies
-// every fault and not-blank byte to the chips and loads the images named.
+// its range and reports at most one message a line, and at most a few lines in all, each of
+// bounded length. Memory stays bounded too: scripts/fuzz.sh runs this target with a small
+// allocation limit, and every eighth input is repeated past the size limit, which must be
+// refused in one message without being parsed. Then a simulated programmer starts on that file
+// and puts chips of one family in (the family picked by the input's length), which applies every
+// fault and not-blank byte to the chips and loads the images named.
 //
 // "/" in the text becomes "_" before the programmer sees it, so that an image name stays inside
 // the simulation folder.
@@ -53,13 +56,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(text);
   check_ranges(parse_sim_config(in, "sockets.conf", messages));
   const size_t lines = size_t(std::count(text.begin(), text.end(), '\n')) + 1;
-  if (messages.size() > lines) std::abort();
+  if (messages.size() > lines || messages.size() > size_t(simConfigReportedLines) + 1) std::abort();
+  for (const std::string& m : messages)
+    if (m.size() > simConfigLineLimit + 200) std::abort();
 
   std::replace(text.begin(), text.end(), '/', '_');
   std::istringstream again(text);
   const SimConfig config = parse_sim_config(again, "sockets.conf", messages);
   SimOptions options;
   options.dir = fresh_sim_dir();
+  if (size % 8 == 0 && size > 0) {
+    std::string huge;
+    while (huge.size() <= simConfigSizeLimit) huge += text;
+    scratch_dir().write("sim/sockets.conf", huge);
+    const SimulatedProgrammer refused(options);
+    if (refused.messages().size() != 1 || refused.messages()[0].find("too large") == std::string::npos) std::abort();
+  }
   scratch_dir().write("sim/sockets.conf", text);
   SimulatedProgrammer sim(options);
   const int family = int(size % familyCount);

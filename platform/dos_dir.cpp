@@ -14,6 +14,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "platform/name_encoding.h"
 #include "platform/split_words.h"
 
 namespace {
@@ -78,9 +79,9 @@ DirRequest parse_request(const std::string& text) {
 
 // A Linux name may hold any byte but "/" and NUL: a tab or line feed printed as it is would
 // break the listing's lines and columns, and an escape would reach the terminal. Each such
-// byte shows as one "?", so the name keeps its width.
+// byte shows as one "?", so the name keeps its width. UTF-8 characters show in code page 437.
 std::string shown_name(const std::string& name) {
-  std::string shown = name;
+  std::string shown = utf8_name_to_cp437(name);
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   return shown;
@@ -162,13 +163,15 @@ bool listed_before(const DirEntry& a, const DirEntry& b) {
   return folded != 0 ? folded < 0 : a.name < b.name;
 }
 
-std::vector<DirEntry> read_entries(const std::string& folder, const std::string& pattern) {
+// The pattern in UTF-8 and as typed: names on disk may be in either.
+std::vector<DirEntry> read_entries(const std::string& folder, const std::string& typed_pattern) {
+  const std::string pattern = cp437_name_to_utf8(typed_pattern);
   std::vector<DirEntry> entries;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return entries;
   while (const dirent* d = readdir(dir)) {
     const std::string name = d->d_name;
-    if (!matches(pattern, name)) continue;
+    if (!matches(pattern, name) && !matches(typed_pattern, name)) continue;
     const std::string path = folder + "/" + name;
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0 && ::lstat(path.c_str(), &info) != 0) continue;
@@ -214,17 +217,17 @@ void dos_dir(const std::string& text, const DirOutput& out, int page_lines) {
   }
   std::string folder = ".";
   std::string pattern = "*.*";
-  if (!request.target.empty() && !is_folder(request.target)) {
+  if (!request.target.empty() && !is_folder(typed_name_path(request.target))) {
     const size_t slash = request.target.rfind('/');
     if (slash != std::string::npos) {
-      folder = slash == 0 ? "/" : request.target.substr(0, slash);
+      folder = slash == 0 ? "/" : typed_name_path(request.target.substr(0, slash));
       pattern = request.target.substr(slash + 1);
     } else {
       pattern = request.target;
     }
     if (pattern.empty()) pattern = "*.*";
   } else if (!request.target.empty()) {
-    folder = request.target;
+    folder = typed_name_path(request.target);
   }
   if (!is_folder(folder)) {
     out.write("Path not found\n");

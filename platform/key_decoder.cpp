@@ -83,20 +83,100 @@ void KeyDecoder::emit_plain(TerminalInput input) {
   }
 }
 
+void KeyDecoder::emit_escaped(int ch) {
+  const int scan = alt_scan_code(ch);
+  if (scan >= 0) {
+    keys_.insert(keys_.end(), {0, scan});
+    return;
+  }
+  keys_.push_back(keyEsc);
+  emit_plain(TerminalInput{TerminalInput::Kind::character, ch});
+}
+
 void KeyDecoder::feed(TerminalInput input, int64_t now_ms) {
   tick(now_ms);
-  const bool isEsc = input.kind == TerminalInput::Kind::character && input.value == keyEsc;
-  if (escPending_) {
-    escPending_ = false;
-    const int scan = input.kind == TerminalInput::Kind::character ? alt_scan_code(input.value) : -1;
-    if (scan >= 0) {
-      keys_.insert(keys_.end(), {0, scan});
-      return;
-    }
-    keys_.push_back(keyEsc);
+  if (input.kind == TerminalInput::Kind::byte) {
+    feed_byte(uint8_t(input.value), now_ms);
+    return;
   }
-  if (isEsc) {
-    escPending_ = true;
+  utf8Due_ = 0;
+  handle(input, now_ms);
+}
+
+void KeyDecoder::feed_byte(uint8_t byte, int64_t now_ms) {
+  if (byte >= 0x80 && byte <= 0xbf) {
+    if (utf8Due_ == 0) return;
+    // The second byte rules out overlong forms, surrogates and code points beyond 10FFFFh.
+    if (utf8Lead_ != 0) {
+      const bool fits = utf8Lead_ == 0xe0   ? byte >= 0xa0
+                        : utf8Lead_ == 0xed ? byte <= 0x9f
+                        : utf8Lead_ == 0xf0 ? byte >= 0x90
+                        : utf8Lead_ == 0xf4 ? byte <= 0x8f
+                                            : true;
+      utf8Lead_ = 0;
+      if (!fits) {
+        utf8Due_ = 0;
+        return;
+      }
+    }
+    utf8Code_ = (utf8Code_ << 6) | (byte & 0x3fu);
+    if (--utf8Due_ == 0) handle(TerminalInput{TerminalInput::Kind::character, int(utf8Code_)}, now_ms);
+    return;
+  }
+  // Anything but a continuation ends a sequence under way, which is dropped.
+  utf8Due_ = 0;
+  if (byte < 0x80) {
+    handle(TerminalInput{TerminalInput::Kind::character, byte}, now_ms);
+  } else if (byte >= 0xc2 && byte <= 0xf4) {
+    utf8Lead_ = byte;
+    utf8Due_ = byte < 0xe0 ? 1 : byte < 0xf0 ? 2 : 3;
+    utf8Code_ = byte & (byte < 0xe0 ? 0x1fu : byte < 0xf0 ? 0x0fu : 0x07u);
+  }
+}
+
+void KeyDecoder::handle(TerminalInput input, int64_t now_ms) {
+  const bool isChar = input.kind == TerminalInput::Kind::character;
+  const int ch = isChar ? input.value : -1;
+  switch (escape_) {
+    case Escape::none:
+      break;
+    case Escape::held:
+      escape_ = Escape::none;
+      if (ch == '[' || ch == 'O') {
+        escape_ = ch == '[' ? Escape::bareCsi : Escape::bareSs3;
+        escAt_ms_ = now_ms;
+        return;
+      }
+      if (isChar && alt_scan_code(ch) >= 0) {
+        emit_escaped(ch);
+        return;
+      }
+      keys_.push_back(keyEsc);
+      break;
+    case Escape::bareCsi:
+    case Escape::bareSs3:
+    case Escape::sequence:
+      if (ch >= 0x20 && ch <= 0x3f) {
+        escape_ = Escape::sequence;
+        escAt_ms_ = now_ms;
+        return;
+      }
+      if (ch >= 0x40 && ch <= 0x7e) {
+        escape_ = Escape::none;
+        return;
+      }
+      // A control or a key inside a sequence: what came of the sequence is dropped, and the
+      // input counts on its own.
+      escape_ = Escape::none;
+      break;
+  }
+  if (ch == keyEsc) {
+    escape_ = Escape::held;
+    escAt_ms_ = now_ms;
+    return;
+  }
+  if (ch == 0x9b || ch == 0x8f) {
+    escape_ = Escape::sequence;
     escAt_ms_ = now_ms;
     return;
   }
@@ -104,10 +184,14 @@ void KeyDecoder::feed(TerminalInput input, int64_t now_ms) {
 }
 
 void KeyDecoder::tick(int64_t now_ms) {
-  if (escPending_ && now_ms - escAt_ms_ > altWindow_ms) {
-    escPending_ = false;
-    keys_.push_back(keyEsc);
-  }
+  if (escape_ == Escape::none || now_ms - escAt_ms_ <= altWindow_ms) return;
+  const Escape was = escape_;
+  escape_ = Escape::none;
+  // ESC [ or ESC O with nothing after them were typed: Alt+[ or Alt+O. A sequence cut short is
+  // dropped.
+  if (was == Escape::held) keys_.push_back(keyEsc);
+  if (was == Escape::bareCsi) emit_escaped('[');
+  if (was == Escape::bareSs3) emit_escaped('O');
 }
 
 int KeyDecoder::next_key() {

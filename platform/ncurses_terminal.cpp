@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -195,10 +196,11 @@ void NcursesTerminal::redraw() {
 }
 
 // Waits up to wait_ms for terminal input and hands it to the decoder; false when none came.
+// Bytes, not wide characters: ncurses' own multibyte read swallows the keys after an invalid byte
+// while it waits for the character to complete. The decoder reads UTF-8 itself.
 bool NcursesTerminal::poll_input(int wait_ms) {
   wtimeout(stdscr, wait_ms);
-  wint_t wc = 0;
-  const int rc = wget_wch(stdscr, &wc);
+  const int rc = wgetch(stdscr);
   if (rc == ERR) {
     // A terminal that went away (its window closed, the connection dropped) makes every read
     // fail at once: without this the key wait would spin for ever. It ends the program as the
@@ -210,12 +212,18 @@ bool NcursesTerminal::poll_input(int wait_ms) {
     decoder_.tick(now_ms());
     return false;
   }
-  if (rc == KEY_CODE_YES && wc == KEY_RESIZE) {
+  if (rc == KEY_RESIZE) {
     redraw();
     return true;
   }
-  const TerminalInput::Kind kind = rc == KEY_CODE_YES ? TerminalInput::Kind::keyCode : TerminalInput::Kind::character;
-  decoder_.feed(TerminalInput{kind, int(wc)}, now_ms());
+  if (rc >= KEY_MIN) {
+    decoder_.feed(TerminalInput{TerminalInput::Kind::keyCode, rc}, now_ms());
+  } else if (utf8_ || rc < 0x80) {
+    decoder_.feed(TerminalInput{TerminalInput::Kind::byte, rc}, now_ms());
+  } else if (const wint_t wc = btowc(rc); wc != WEOF) {
+    // A single-byte locale: the byte is a character of the locale's own set.
+    decoder_.feed(TerminalInput{TerminalInput::Kind::character, int(wc)}, now_ms());
+  }
   return true;
 }
 
@@ -234,7 +242,13 @@ bool NcursesTerminal::key_waiting() {
   check_abort();
   while (!decoder_.has_key() && poll_input(0)) {
   }
-  return decoder_.has_key() || decoder_.escape_pending();
+  // An ESC or a sequence under way: within the window it is known whether it ends as a key (ESC,
+  // an Alt key) or as nothing (a sequence the terminal sent, which is dropped).
+  while (!decoder_.has_key() && decoder_.escape_pending()) {
+    poll_input(int(std::clamp<int64_t>(decoder_.escape_deadline_ms() - now_ms() + 1, 1, abortPoll_ms)));
+    check_abort();
+  }
+  return decoder_.has_key();
 }
 
 void NcursesTerminal::beep() { ::beep(); }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz and runs each for a bounded time
-# (FUZZ_SECONDS, default 60), starting from its committed seeds in fuzz/corpus/<target>. Prints the
-# executions of every target and fails when one of them finds a crash, a sanitizer report, a
-# timeout or a memory blow-up; the input that did it is kept in build-fuzz/artifacts/<target>/ and
-# replays with ./build-fuzz/fuzz_<target> <that file>.
+# (FUZZ_SECONDS, default 60), starting from its committed seeds in fuzz/corpus/<target>. The two
+# small readers of typed input, edit_line and key_decoder, share one such slot (half of it each):
+# neither needs long to cover its grammar. Prints the executions of every target and fails when
+# one of them finds a crash, a sanitizer report, a timeout or a memory blow-up; the input that did
+# it is kept in build-fuzz/artifacts/<target>/ and replays with ./build-fuzz/fuzz_<target> <that
+# file>.
 #
 #   scripts/fuzz.sh                      every target
 #   FUZZ_SECONDS=10 scripts/fuzz.sh load_image eprog_keys
@@ -28,12 +30,18 @@ for t in "${targets[@]}"; do
   artifacts="$build/artifacts/$t"
   log="$build/logs/$t.log"
   mkdir -p "$work" "$artifacts" "$(dirname "$log")"
-  echo "== fuzz_$t for ${seconds} s"
   # New inputs go to the working corpus in the build folder; the committed seeds are only read.
   # A single input that runs for 30 s is a hang.
+  # The sockets.conf reader must stay within a few MiB whatever the file holds: no allocation of
+  # its own may reach 16 MiB (the 1 MiB file, its copy and the chips' cells stay far below).
+  extra=()
+  if [ "$t" = sim_config ]; then extra=(-malloc_limit_mb=16); fi
+  budget=$seconds
+  case "$t" in edit_line | key_decoder) budget=$(((seconds + 1) / 2)) ;; esac
+  echo "== fuzz_$t for ${budget} s"
   rc=0
   start=$SECONDS
-  "$build/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+  "$build/fuzz_$t" -max_total_time="$budget" -timeout=30 -rss_limit_mb=4096 "${extra[@]}" -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" "$here/fuzz/corpus/$t" >"$log" 2>&1 || rc=$?
   runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
   line="fuzz_$t: ${runs:-?} executions in $((SECONDS - start)) s, corpus $(find "$work" -type f | wc -l) files"

@@ -2,10 +2,12 @@
 // the current directory.
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/terminal_input_check.h"
 #include "setup/setup_program.h"
 #include "console/console.h"
 
 int main() {
+  if (const int refused = refuse_unless_input_is_terminal("setup")) return refused;
   install_abort_signals();
   NcursesTerminal terminal("setup");
   Console console(terminal);

@@ -1,8 +1,11 @@
 #include "setup/setup_program.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <string>
 
 #include "platform/dos_names.h"
+#include "platform/image_writer.h"
+#include "platform/regular_file.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -28,27 +31,23 @@ void place(Console& con, int row, int col, const char* text) {
 void show_jumper(Console& con, uint8_t digit) { place(con, 10, 46, jumperTexts[digit - '1']); }
 void show_speed(Console& con, uint8_t digit) { place(con, 11, 46, speedTexts[digit - '1']); }
 
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-
 // The record moves in binary: a text-mode transfer would turn an LF among bytes 2-15 into CR LF
-// on the way out (and CR LF into LF on the way in), lengthening the record and shifting it.
+// on the way out (and CR LF into LF on the way in), lengthening the record and shifting it. Only
+// a regular file is read: anything else (a FIFO would block the start) counts as missing.
 void read_setup_record(const std::string& path, SetupRecord& record) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
+  std::string bytes;
+  const FileRead read = read_regular_file(path, setupRecordSize, bytes);
+  if (read == FileRead::missing || read == FileRead::notRegular) return;
   // A short file fills only the bytes it has; the others keep their start values.
-  std::fread(record.bytes, 1, setupRecordSize, f);
-  std::fclose(f);
+  std::copy(bytes.begin(), bytes.end(), record.bytes);
 }
 
-// "w" opens the file found under any case of its name, so it is replaced rather than joined by a
-// second one. A file that cannot be written is left as it was, without a message.
+// The file found under any case of its name is replaced rather than joined by a second one, by
+// the same safe writer as eprog's files: a failed write leaves the old record whole. A file that
+// cannot be written is left as it was, without a message.
 void write_setup_record(const std::string& path, const SetupRecord& record) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fwrite(record.bytes, 1, setupRecordSize, f);
-  std::fclose(f);
+  std::string error;
+  write_file_safely(path, std::string(reinterpret_cast<const char*>(record.bytes), setupRecordSize), error);
 }
 
 // A damaged byte shows and is saved as the digit 1.

@@ -2,14 +2,26 @@
 // backend (EPROG_ADAPTER), a port trace (EPROG_TRACE) and the buffer tool (EPROG_DEBUGGER).
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "platform/abort.h"
 #include "platform/ncurses_terminal.h"
+#include "platform/terminal_input_check.h"
+#include "platform/visible_text.h"
 #include "console/console.h"
 #include "shell/eprog_run.h"
 #include "shell/port_backend.h"
 
+namespace {
+// Names and lines from files reach the real terminal here: never raw.
+void print_notes(const std::vector<std::string>& notes) {
+  for (const std::string& note : notes) std::fprintf(stderr, "eprog: %s\n", visible_text(note).c_str());
+}
+}  // namespace
+
 int main() {
+  if (const int refused = refuse_unless_input_is_terminal("eprog")) return refused;
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
   install_abort_signals();
 
@@ -21,10 +33,10 @@ int main() {
   std::string error;
   // The real card's ports are opened (and root given up) here, before anything else runs.
   if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
-    std::fprintf(stderr, "eprog: %s\n", error.c_str());
-    return 1;
+    std::fprintf(stderr, "eprog: %s\n", visible_text(error).c_str());
+    return backend_failure_status(backend.failure, 1);
   }
-  for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
+  print_notes(backend.notes);
   settings.startNotes = backend.notes;
 
   EprogExit result;
@@ -37,12 +49,16 @@ int main() {
     else
       terminal.shutdown();
   }
-  for (const std::string& note : backend.notes) std::fprintf(stderr, "eprog: %s\n", note.c_str());
-  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  print_notes(backend.notes);
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", visible_text(result.message).c_str());
   // A trace that lost accesses would mislead whoever counts them: said once, after the screen is gone.
   if (!finish_port_trace(backend, error)) {
-    std::fprintf(stderr, "eprog: %s\n", error.c_str());
+    std::fprintf(stderr, "eprog: %s\n", visible_text(error).c_str());
     if (result.status == 0) result.status = 1;
   }
+  // The simulated chips are saved last; a chip that could not be saved is lost work.
+  const std::vector<std::string> lost = backend.finish ? backend.finish() : std::vector<std::string>();
+  print_notes(lost);
+  if (!lost.empty() && result.status == 0) result.status = 1;
   return result.status;
 }

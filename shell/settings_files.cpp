@@ -1,22 +1,15 @@
 #include "shell/settings_files.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "catalogue/catalogue.h"
 #include "platform/dos_names.h"
+#include "platform/regular_file.h"
 #include "shell/eprog.h"
 
 namespace {
 constexpr char dosEof = 0x1a;
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
 
 // Each field is found again by looking its text up in its table; the first equal text wins.
 template <size_t N>
@@ -59,13 +52,11 @@ std::vector<std::string> text_lines(const std::string& bytes) {
   return lines;
 }
 
-bool read_whole_file(const std::string& path, std::string& bytes, size_t limit) {
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
-  char chunk[4096];
-  size_t n;
-  while (bytes.size() < limit && (n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.append(chunk, n);
-  return true;
+// A settings file counts only when it is a regular file: anything else is damaged or missing.
+// What lies past limit is not read (no field reaches that far).
+bool read_settings_file(const std::string& path, std::string& bytes, size_t limit) {
+  const FileRead read = read_regular_file(path, limit, bytes);
+  return read == FileRead::ok || read == FileRead::tooLarge || read == FileRead::failed;
 }
 }  // namespace
 
@@ -110,28 +101,13 @@ std::string format_selection_text(const Selection& s) {
 void load_selection_file(Eprog& e) {
   std::string bytes;
   // No line is longer than 255 characters, and only eight are read.
-  if (!read_whole_file(resolve_dos_name(e.settings.dataDir, "epp.dat"), bytes, 8 * 257)) return;
+  if (!read_settings_file(resolve_dos_name(e.settings.dataDir, "epp.dat"), bytes, 8 * 257)) return;
   parse_selection_text(e.selection, bytes);
 }
 
-bool save_selection_file(const Eprog& e, std::string& error) {
-  const std::string path = resolve_dos_name(e.settings.dataDir, "epp.dat");
-  File f(std::fopen(path.c_str(), "wb"));
-  if (!f) f.reset(std::fopen(path.c_str(), "ab"));
-  if (!f) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const std::string text = format_selection_text(e.selection);
-  const bool written = std::fwrite(text.data(), 1, text.size(), f.get()) == text.size();
-  const int savedErrno = errno;
-  FILE* raw = f.release();
-  const bool closed = std::fclose(raw) == 0;
-  if (!written || !closed) {
-    error = path + ": " + std::strerror(written ? errno : savedErrno);
-    return false;
-  }
-  return true;
+bool save_selection_file(const Eprog& e, std::string& error, ImageWriter::WriteCall write_call) {
+  return write_file_safely(resolve_dos_name(e.settings.dataDir, "epp.dat"), format_selection_text(e.selection), error,
+                           write_call);
 }
 
 uint16_t io_base_from_setup_record(const std::string& bytes) {
@@ -141,13 +117,13 @@ uint16_t io_base_from_setup_record(const std::string& bytes) {
 
 uint16_t read_io_base(const std::string& dir) {
   std::string bytes;
-  read_whole_file(resolve_dos_name(dir, "setup.dat"), bytes, 16);
+  read_settings_file(resolve_dos_name(dir, "setup.dat"), bytes, 16);
   const uint16_t base = io_base_from_setup_record(bytes);
   return base ? base : 0x280;
 }
 
 void read_setup_file(Eprog& e) {
   std::string bytes;
-  if (!read_whole_file(resolve_dos_name(e.settings.dataDir, "setup.dat"), bytes, 16)) return;
+  if (!read_settings_file(resolve_dos_name(e.settings.dataDir, "setup.dat"), bytes, 16)) return;
   if (const uint16_t base = io_base_from_setup_record(bytes)) e.flags.ioBase = base;
 }

@@ -5,14 +5,19 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/image_writer.h"
+
 struct Eprog;
 struct Selection;
 
 // Fills the Selection from "epp.dat"; a missing file or a line that matches nothing leaves the
 // initial values.
 void load_selection_file(Eprog& e);
-// Writes the Selection to "epp.dat". Returns false with the reason when nothing could be written.
-bool save_selection_file(const Eprog& e, std::string& error);
+// Writes the Selection to "epp.dat" through the safe writer (platform/image_writer.h): a failed
+// write keeps the old file whole, and a link planted by someone else is not written through.
+// Returns false with the reason when the new selection could not be saved. write_call stands in
+// for write(2) in tests.
+bool save_selection_file(const Eprog& e, std::string& error, ImageWriter::WriteCall write_call = nullptr);
 // Sets ioBase from byte 0 of "SETUP.DAT" ("1".."8": 200H + 20H x (digit - 1)).
 void read_setup_file(Eprog& e);
 // The I/O base that "SETUP.DAT" in dir names, or 280H. The port backends need it before the

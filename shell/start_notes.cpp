@@ -1,8 +1,9 @@
 #include "shell/start_notes.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
+
+#include "platform/name_encoding.h"
+#include "platform/visible_text.h"
 
 namespace {
 constexpr int noteCol = 1;
@@ -12,22 +13,10 @@ constexpr int lastNoteRow = 21;
 constexpr int promptRow = 23;
 constexpr const char* moreText = ". . . (all of them are on stderr)";
 
-// The file's bytes reach the PC screen as code page 437 glyphs: a control byte would draw a
-// stray symbol, a UTF-8 name a row of box pieces. Both show as the escape a user can read back.
-std::string screen_safe(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const uint8_t byte = uint8_t(c);
-    if (byte >= 0x20 && byte < 0x7f) {
-      out += c;
-    } else {
-      char hex[5];
-      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-      out += hex;
-    }
-  }
-  return out;
-}
+// A note holds bytes from outside (a sockets.conf line, a folder name). Controls and bytes that
+// are no UTF-8 show as the escapes stderr prints; the rest becomes the code page 437 glyphs of the
+// PC screen, one column each, so that rows can be counted in bytes.
+std::string screen_safe(const std::string& bytes) { return utf8_name_to_cp437(visible_text(bytes)); }
 
 // Breaks at the last blank within the width when there is one, so that words stay whole.
 void wrap(const std::string& text, int width, std::vector<std::string>& rows) {
@@ -63,7 +52,7 @@ void show_start_notes(Console& con, const std::vector<std::string>& notes) {
   if (notes.empty()) return;
   con.clear_window(0, 0, 24, 79);
   con.set_cursor(1, noteCol);
-  con.put_text("The simulated programmer did not use all of its settings:");
+  con.put_text("The simulated programmer reports:");
   int row = firstNoteRow;
   for (const std::string& text : start_note_rows(notes, noteWidth, lastNoteRow - firstNoteRow + 1)) {
     con.set_cursor(row++, noteCol);

@@ -4,6 +4,8 @@
 #include <istream>
 #include <sstream>
 
+#include "platform/regular_file.h"
+
 SimOptions sim_options_from_environment() {
   SimOptions o;
   const char* dir = std::getenv("EPROG_SIM_DIR");
@@ -82,29 +84,60 @@ std::string parse_socket_setting(std::vector<std::string>& w, SocketSetup& s) {
 SimConfig parse_sim_config(std::istream& in, const std::string& name, std::vector<std::string>& messages) {
   SimConfig config;
   std::string line;
+  int badLines = 0;
   for (int number = 1; std::getline(in, line); ++number) {
-    if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::vector<std::string> w;
-    for (std::string word; words >> word;) w.push_back(word);
-    if (w.empty()) continue;
-
     std::string problem;
-    uint32_t n = 0;
-    if (w[0] == "floating") {
-      if (w.size() != 2 || !parse_number(w[1], 0xff, n))
-        problem = "\"floating\" takes one value up to FFh";
-      else
-        config.hasFloatingValue = true, config.floatingValue = uint8_t(n);
-    } else if (w[0] == "socket") {
-      if (w.size() < 3 || !parse_number(w[1], socketCount, n) || n == 0)
-        problem = "\"socket\" needs a socket number from 1 to 8 and a setting";
-      else
-        problem = parse_socket_setting(w, config.sockets[n - 1]);
+    if (line.size() > simConfigLineLimit) {
+      problem = "line longer than " + std::to_string(simConfigLineLimit) + " characters";
     } else {
-      problem = "unknown setting \"" + w[0] + "\" (use socket or floating)";
+      if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+      std::istringstream words(line);
+      std::vector<std::string> w;
+      for (std::string word; words >> word;) w.push_back(word);
+      if (w.empty()) continue;
+
+      uint32_t n = 0;
+      if (w[0] == "floating") {
+        if (w.size() != 2 || !parse_number(w[1], 0xff, n))
+          problem = "\"floating\" takes one value up to FFh";
+        else
+          config.hasFloatingValue = true, config.floatingValue = uint8_t(n);
+      } else if (w[0] == "socket") {
+        if (w.size() < 3 || !parse_number(w[1], socketCount, n) || n == 0)
+          problem = "\"socket\" needs a socket number from 1 to 8 and a setting";
+        else
+          problem = parse_socket_setting(w, config.sockets[n - 1]);
+      } else {
+        problem = "unknown setting \"" + w[0] + "\" (use socket or floating)";
+      }
     }
-    if (!problem.empty()) messages.push_back(name + " line " + std::to_string(number) + ": " + problem + "; line ignored");
+    if (problem.empty()) continue;
+    // A file of garbage would otherwise bury the screen in messages.
+    if (++badLines <= simConfigReportedLines)
+      messages.push_back(name + " line " + std::to_string(number) + ": " + problem + "; line ignored");
   }
+  if (badLines > simConfigReportedLines)
+    messages.push_back(name + ": " + std::to_string(badLines - simConfigReportedLines) + " more bad lines ignored");
   return config;
+}
+
+SimConfig read_sim_config_file(const std::string& path, std::vector<std::string>& messages) {
+  std::string bytes;
+  switch (read_regular_file(path, simConfigSizeLimit, bytes)) {
+    case FileRead::missing:
+      return {};
+    case FileRead::notRegular:
+      messages.push_back(path + ": not a regular file; not used");
+      return {};
+    case FileRead::tooLarge:
+      messages.push_back(path + ": too large (over " + std::to_string(simConfigSizeLimit / 1024) + " KiB); not used");
+      return {};
+    case FileRead::failed:
+      messages.push_back(path + ": cannot be read; not used");
+      return {};
+    case FileRead::ok:
+      break;
+  }
+  std::istringstream in(std::move(bytes));
+  return parse_sim_config(in, path, messages);
 }

@@ -15,6 +15,7 @@
 //                                         (default 0)
 //   floating VALUE                        what a read of an undriven data bus returns (FFh)
 // Numbers are decimal or 0x-prefixed hex. A bad line is reported and skipped.
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -54,5 +55,15 @@ struct SimConfig {
   uint8_t floatingValue = 0xff;
 };
 
-// Reads sockets.conf text; every bad line adds a message naming `name` and the line number.
+// A sockets.conf holds a few dozen short lines; anything near these limits is not one.
+constexpr size_t simConfigSizeLimit = 1024 * 1024;
+constexpr size_t simConfigLineLimit = 1024;
+// Bad lines reported one by one; the rest are counted in one more message.
+constexpr int simConfigReportedLines = 10;
+
+// Reads sockets.conf text; each of the first bad lines adds a message naming `name` and the line
+// number, the others one message with their count.
 SimConfig parse_sim_config(std::istream& in, const std::string& name, std::vector<std::string>& messages);
+// The file at path, when it is a regular file within the size limit; otherwise one message and
+// no settings. A missing file is no message.
+SimConfig read_sim_config_file(const std::string& path, std::vector<std::string>& messages);

@@ -1,19 +1,12 @@
 #include "sim/simulated_programmer.h"
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 SimConfig load_config(const SimOptions& options, std::vector<std::string>& messages) {
+  // The folder itself is made (or found unwritable) by the socket bank.
   if (options.dir.empty()) return {};
-  std::error_code ec;
-  std::filesystem::create_directories(options.dir, ec);
-  if (ec) messages.push_back("cannot create the simulation folder " + options.dir + ": " + ec.message());
-  const std::string path = options.dir + "/sockets.conf";
-  std::ifstream in(path);
-  if (!in) return {};
-  return parse_sim_config(in, path, messages);
+  return read_sim_config_file(options.dir + "/sockets.conf", messages);
 }
 }  // namespace
 

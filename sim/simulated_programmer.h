@@ -41,6 +41,10 @@ class SimulatedProgrammer : public PortIo {
   // Puts one given chip in a socket (0-7), or empties it with nullptr.
   void insert_chip(int socket, std::unique_ptr<SimChip> chip);
   void save() { bank_.save(); }
+  // Whether programmed chips outlive the run, and the chips whose last save failed.
+  bool keeps_chips() const { return bank_.keeps_chips(); }
+  const std::string& kept_only_for_this_run() const { return bank_.kept_only_for_this_run(); }
+  std::vector<std::string> save_problems() const { return bank_.save_problems(); }
 
   // What a user should read: bad lines of sockets.conf, images that could not be read.
   const std::vector<std::string>& messages() const { return messages_; }

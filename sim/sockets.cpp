@@ -1,14 +1,52 @@
 #include "sim/sockets.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+
+#include "platform/image_writer.h"
+#include "platform/regular_file.h"
 
 namespace fs = std::filesystem;
 
 SocketBank::SocketBank(std::string dir, const SimConfig& config, std::vector<std::string>& messages)
     : dir_(std::move(dir)), messages_(messages) {
   for (int s = 0; s < socketCount; ++s) setup_[s] = config.sockets[s];
+  check_folder();
+}
+
+// Write permission bits do not tell (root passes them, a read-only mount fails every user):
+// creating a file does. The probe's name is unique, so that programs starting side by side do
+// not meet on it.
+void SocketBank::check_folder() {
+  if (dir_.empty()) return;
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  std::string probe = dir_ + "/.eprog-probe-XXXXXX";
+  const int fd = ec ? -1 : mkostemp(probe.data(), O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return;
+  }
+  keepsChips_ = false;
+  notKeptReason_ = "the simulation folder " + dir_ + " cannot be written (" +
+                   (ec ? ec.message() : std::string(std::strerror(errno))) +
+                   "): programmed chips are kept for this run only";
+  messages_.push_back(notKeptReason_);
+}
+
+std::vector<std::string> SocketBank::save_problems() const {
+  std::vector<std::string> problems;
+  for (const std::string& p : saveProblems_)
+    if (!p.empty()) problems.push_back(p);
+  return problems;
 }
 
 SocketBank::~SocketBank() { save(); }
@@ -61,14 +99,15 @@ void SocketBank::load(int socket, SimChip& chip) {
     if (fs::exists(file_name(socket, family_) + ".damaged")) chip.set_damaged();
   }
   if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  const FileRead read = read_regular_file(path, cells.size(), bytes);
+  if (read == FileRead::missing || read == FileRead::notRegular) {
     if (setup.content == SocketContent::image)
       messages_.push_back("socket " + std::to_string(socket + 1) + ": cannot read image " + path + "; the chip is blank");
     return;
   }
-  in.read(reinterpret_cast<char*>(cells.data()), std::streamsize(cells.size()));
-  if (setup.content == SocketContent::image && in.gcount() < std::streamsize(cells.size()))
+  std::copy(bytes.begin(), bytes.end(), cells.begin());
+  if (setup.content == SocketContent::image && bytes.size() < cells.size())
     messages_.push_back("socket " + std::to_string(socket + 1) + ": image " + path + " is shorter than the " +
                         chip.datasheet().part + "; the rest of the chip is blank");
   chip.clear_dirty();
@@ -76,26 +115,22 @@ void SocketBank::load(int socket, SimChip& chip) {
 
 void SocketBank::save_chip(int socket) {
   SimChip* chip = chips_[socket].get();
-  if (!chip || !persist_[socket] || dir_.empty() || family_ < 0) return;
+  if (!chip || !persist_[socket] || !keepsChips_ || dir_.empty() || family_ < 0) return;
   const std::string base = file_name(socket, family_);
   std::error_code ec;
   fs::create_directories(dir_, ec);
-  if (chip->damaged() && !fs::exists(base + ".damaged")) std::ofstream(base + ".damaged") << "over-voltage\n";
-  if (!chip->dirty()) return;
-  const std::string temp = base + ".bin.tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(chip->cells().data()), std::streamsize(chip->cells().size()));
-    if (!out) {
-      messages_.push_back("cannot save socket " + std::to_string(socket + 1) + " to " + temp);
-      return;
-    }
-  }
-  fs::rename(temp, base + ".bin", ec);
-  if (ec) {
-    messages_.push_back("cannot save socket " + std::to_string(socket + 1) + " to " + base + ".bin: " + ec.message());
+  std::string error;
+  if (chip->damaged() && !fs::exists(base + ".damaged") && !write_file_safely(base + ".damaged", "over-voltage\n", error)) {
+    saveProblems_[socket] = "cannot save socket " + std::to_string(socket + 1) + ": " + error;
     return;
   }
+  if (!chip->dirty()) return;
+  const std::vector<uint8_t>& cells = chip->cells();
+  if (!write_file_safely(base + ".bin", std::string(cells.begin(), cells.end()), error)) {
+    saveProblems_[socket] = "cannot save socket " + std::to_string(socket + 1) + ": " + error;
+    return;
+  }
+  saveProblems_[socket].clear();
   chip->clear_dirty();
 }
 

@@ -26,20 +26,31 @@ class SocketBank {
 
   SimChip* chip(int socket) const { return chips_[socket].get(); }
   int family() const { return family_; }
-  // Writes every chip whose cells changed, each through a temporary file and a rename.
+  // Writes every chip whose cells changed, each through the safe writer (a unique temporary file
+  // and a rename, so that programs running side by side never share a half-written file).
   void save();
+  // False when the folder could not be written at start: the chips then live only for this run,
+  // and the reason is in kept_only_for_this_run().
+  bool keeps_chips() const { return keepsChips_; }
+  const std::string& kept_only_for_this_run() const { return notKeptReason_; }
+  // The chips whose last save failed, one message each (empty when every save went through).
+  std::vector<std::string> save_problems() const;
 
   std::string file_name(int socket, int family) const;
 
  private:
   void load(int socket, SimChip& chip);
   void save_chip(int socket);
+  void check_folder();
 
   std::string dir_;
   SocketSetup setup_[socketCount];
   std::vector<std::string>& messages_;
   std::unique_ptr<SimChip> chips_[socketCount];
   bool persist_[socketCount] = {};
+  bool keepsChips_ = true;
+  std::string notKeptReason_;
+  std::string saveProblems_[socketCount];
   int family_ = -1;
   uint16_t vppIndex_ = 0;
   uint16_t algorithm_ = 0;

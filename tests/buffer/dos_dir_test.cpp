@@ -132,6 +132,30 @@ TEST_F(DosDir, AnswersWithDosMessages) {
   }
 }
 
+// Names on disk are UTF-8; the screen is code page 437. A name that is no UTF-8 was most likely
+// written in code page 437 and shows as it is; a typed pattern finds either.
+TEST_F(DosDir, Utf8NamesShowInCodePage437) {
+  std::filesystem::create_directory(dir.file("names"));
+  dir.write("names/\xc3\xa9t\xc3\xa9.bin", "");  // "été.bin"
+  dir.write("names/\xe2\x82\xac.txt", "");        // "€": no glyph
+  dir.write("names/\x82raw.bin", "");
+  std::filesystem::create_directory(dir.file("names/\xce\x98"));  // "Θ"
+  const struct {
+    const char* text;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"names/*.*", {".           ", "..          ", "\x82raw     bin", "\x82t\x82      bin", "\xe9           ", "?        txt"}},
+      {"names/\x82*", {"\x82raw     bin", "\x82t\x82      bin"}},
+      {"names/\xe9", {".           ", "..          "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(names(list(c.text)), c.shown);
+  }
+  EXPECT_EQ(list("names/\xe9").lines[1], " Directory of " + here + "/names/\xe9");
+  EXPECT_EQ(list("names /W").lines[3], "[.]             [..]            \x82raw     bin    \x82t\x82      bin    [\xe9]");
+}
+
 TEST_F(DosDir, WideListsSeveralNamesPerLine) {
   const Listing l = list("/w");
   ASSERT_EQ(l.lines.size(), 3u + 2u + 2u);

@@ -1,12 +1,17 @@
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "buffer/buffer_commands.h"
 #include "buffer_rig.h"
+#include "support/other_user.h"
 
 namespace {
 
@@ -83,11 +88,18 @@ TEST(Load, StartingAddressOutOfRangeIsAskedAgain) {
   }
 }
 
-TEST(Load, MissingFileAndFolderAreNotFoundAndChangeNothing) {
-  for (const char* name : {"nothing.bin", "sub", "sub/"}) {
+// A FIFO without a writer is refused at once, not waited on at "Loading now...".
+TEST(Load, MissingFileFolderFifoAndSocketAreNotFoundAndChangeNothing) {
+  for (const char* name : {"nothing.bin", "sub", "sub/", "fifo", "socket"}) {
     SCOPED_TRACE(name);
     BufferRig rig;
     std::filesystem::create_directory(rig.dir.file("sub"));
+    ASSERT_EQ(mkfifo(rig.dir.file("fifo").c_str(), 0644), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", rig.dir.file("socket").c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     rig.terminal.keys(name).keys("\r0\r").then([](const TextScreen& s) {
       EXPECT_EQ(text_at(s, 11, 41, 16), "FILE NOT FOUND !");
       EXPECT_EQ(text_at(s, 14, 43, 28), "Press any key to continue.  ");
@@ -96,6 +108,43 @@ TEST(Load, MissingFileAndFolderAreNotFoundAndChangeNothing) {
     ASSERT_TRUE(rig.run(load_buffer_command));
     EXPECT_EQ(rig.terminal.beeps(), 2);
     for (uint32_t a = 0; a < 0x100; ++a) ASSERT_EQ(rig.at(a), 0xff);
+    close(sock);
+  }
+}
+
+// A character device is read like a file, behind a link too: /dev/zero fills the buffer.
+TEST(Load, CharacterDeviceIsReadLikeAFile) {
+  BufferRig rig;
+  std::filesystem::create_symlink("/dev/zero", rig.dir.file("zero.bin"));
+  rig.terminal.keys("zero.bin\r100\r").then([](const TextScreen& s) { EXPECT_EQ(text_at(s, 11, 41, 4), "Ok !"); });
+  rig.terminal.key(' ').esc();
+  ASSERT_TRUE(rig.run(load_buffer_command));
+  EXPECT_EQ(rig.at(0xff), 0xff);
+  EXPECT_EQ(rig.at(0x100), 0x00);
+  EXPECT_EQ(rig.at(0xffff), 0x00);
+}
+
+// "é" is typed as code page 437 byte 82h; on disk the name is UTF-8. A file that an older program
+// named with the byte itself is still found.
+TEST(LoadSave, NamesTypedInCodePage437AreUtf8OnDisk) {
+  const std::string typed = "\x82t\xe9.bin";  // "étΘ.bin"
+  const std::string utf8 = "\xc3\xa9t\xce\x98.bin";
+  {
+    BufferRig rig;
+    rig.terminal.keys(typed + "\r0\r80\r").then([](const TextScreen& s) { EXPECT_EQ(text_at(s, 13, 41, 4), "Ok !"); });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    EXPECT_TRUE(rig.dir.exists(utf8));
+    EXPECT_FALSE(rig.dir.exists(typed));
+  }
+  for (const std::string& onDisk : {utf8, typed}) {
+    SCOPED_TRACE(onDisk);
+    BufferRig rig;
+    rig.dir.write(onDisk, "\x12");
+    rig.terminal.keys(typed + "\r0\r").then([](const TextScreen& s) { EXPECT_EQ(text_at(s, 11, 41, 4), "Ok !"); });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(load_buffer_command));
+    EXPECT_EQ(rig.at(0), 0x12);
   }
 }
 
@@ -206,6 +255,19 @@ TEST(Save, FailuresAreReportedInsteadOfOk) {
     EXPECT_EQ(rig.terminal.beeps(), 2);
     EXPECT_EQ(rig.dir.read("plain"), "keep");
   }
+  // DOS refused to write over a read-only file; so does SAVE, root included.
+  {
+    BufferRig rig;
+    rig.dir.write("old.bin", "old contents");
+    chmod(rig.dir.file("old.bin").c_str(), 0444);
+    rig.terminal.keys("old.bin\r0\r80\rY").then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 15, 41, 32), "CAN NOT CREATE FILE ! NOT SAVED.");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(save_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    EXPECT_EQ(rig.dir.read("old.bin"), "old contents");
+  }
   // A full disk behind a device, which is written in place.
   {
     BufferRig rig;
@@ -218,20 +280,25 @@ TEST(Save, FailuresAreReportedInsteadOfOk) {
   }
 }
 
-TEST(Save, ReadOnlyFolderKeepsTheOldFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder anyway";
+// A file whose folder the user cannot write is still the user's to save over: in place. Root
+// writes into any folder, so the save runs as an unprivileged user there.
+TEST(Save, ReadOnlyFolderIsWrittenInPlace) {
   BufferRig rig;
   std::filesystem::create_directory(rig.dir.file("ro"));
   rig.dir.write("ro/old.bin", "old contents");
-  chmod(rig.dir.file("ro").c_str(), 0555);
-  rig.terminal.keys("ro/old.bin\r0\r80\rY").then([](const TextScreen& s) {
-    EXPECT_EQ(text_at(s, 15, 41, 32), "CAN NOT CREATE FILE ! NOT SAVED.");
-  });
+  ASSERT_EQ(chown(rig.dir.file("ro/old.bin").c_str(), unprivileged_uid(), unprivileged_gid()), 0);
+  ASSERT_EQ(chmod(rig.dir.path().c_str(), 0755), 0);
+  if (!running_as_root()) {
+    ASSERT_EQ(chmod(rig.dir.file("ro").c_str(), 0555), 0);
+  }
+  bool saidOk = false;
+  rig.terminal.keys("ro/old.bin\r0\r80\rY").then([&saidOk](const TextScreen& s) { saidOk = text_at(s, 15, 41, 4) == "Ok !"; });
   rig.terminal.key(' ').esc();
-  const bool returned = rig.run(save_buffer_command);
+  const bool saved = as_unprivileged_user([&] { return rig.run(save_buffer_command) && saidOk; });
   chmod(rig.dir.file("ro").c_str(), 0755);
-  ASSERT_TRUE(returned);
-  EXPECT_EQ(rig.dir.read("ro/old.bin"), "old contents");
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(rig.dir.read("ro/old.bin"), std::string(128, '\xff'));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.file("ro")), {}), 1) << "no temporary left";
 }
 
 }  // namespace

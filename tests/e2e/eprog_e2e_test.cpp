@@ -116,9 +116,9 @@ TEST(EprogInATerminal, BadSocketsConfLineIsShownBeforeTheMenu) {
   EprogTerminal t;
   t.simDir.write("sockets.conf", "socket 2 empty\nsok\acet 3 empty\n");
   ASSERT_TRUE(t.start({}, "Press any key to continue.")) << t.screen();
-  const std::string screen = t.screen();
-  EXPECT_NE(screen.find("sockets.conf line 2: unknown setting \"sok\\x07cet\""), std::string::npos) << screen;
-  EXPECT_EQ(screen.find("SELECT WHICH NUMBER ?"), std::string::npos) << screen;
+  EXPECT_NE(t.screen_words().find("sockets.conf line 2: unknown setting \"sok\\x07cet\""), std::string::npos)
+      << t.screen();
+  EXPECT_EQ(t.screen().find("SELECT WHICH NUMBER ?"), std::string::npos) << t.screen();
   ASSERT_TRUE(t.type(" ", "SELECT WHICH NUMBER ?")) << t.screen();
   EXPECT_EQ(t.screen().find("sockets.conf"), std::string::npos) << t.screen();
   ASSERT_TRUE(t.quit()) << t.screen();

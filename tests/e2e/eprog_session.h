@@ -45,6 +45,17 @@ struct EprogTerminal {
   TmuxSession& tmux() { return *session; }
   std::string screen() const { return session->screen_text(); }
   std::string row(int r) const { return session->capture()[size_t(r)]; }
+  // The screen with every run of blanks and row ends as one blank: a message wrapped at whatever
+  // column its (temporary folder's) length puts the break reads as one line.
+  std::string screen_words() const {
+    std::string words;
+    for (const char c : screen()) {
+      const bool blank = c == ' ' || c == '\n';
+      if (!blank) words += c;
+      else if (!words.empty() && words.back() != ' ') words += ' ';
+    }
+    return words;
+  }
 
   // Types text and waits for expected to show.
   bool type(const std::string& text, const std::string& expected) {
@@ -112,3 +123,17 @@ struct EprogTerminal {
 
 // Intel 27256 (intelligent, 12.5 V) in one socket.
 inline const std::string intel27256 = selection_file("Intel", "27256", "27256", "12.5V", 1, "intelligent", "6.0V");
+
+inline const std::string mainPrompt = "SELECT WHICH NUMBER ?";
+
+// Back at the main menu: the prompt without an echoed key, and no panel over the menu.
+inline bool at_main_menu(EprogTerminal& t) {
+  return t.wait_rows([](const std::vector<std::string>& rows) {
+    return rows[20] == mainPrompt && rows[4] == std::string(35, '=') && rows[3].find("MAIN MENU :") != std::string::npos;
+  });
+}
+
+inline bool escape_to_main_menu(EprogTerminal& t) {
+  t.tmux().send_key("Escape");
+  return at_main_menu(t);
+}

@@ -9,20 +9,6 @@
 
 namespace {
 
-const std::string mainPrompt = "SELECT WHICH NUMBER ?";
-
-// Back at the main menu: the prompt without an echoed key, and no panel over the menu.
-bool at_main_menu(EprogTerminal& t) {
-  return t.wait_rows([](const std::vector<std::string>& rows) {
-    return rows[20] == mainPrompt && rows[4] == std::string(35, '=') && rows[3].find("MAIN MENU :") != std::string::npos;
-  });
-}
-
-bool escape_to_main_menu(EprogTerminal& t) {
-  t.tmux().send_key("Escape");
-  return at_main_menu(t);
-}
-
 TEST(Journeys, SelectionMenusPinTestAndBufferSize) {
   EprogTerminal t;
   ASSERT_TRUE(t.start()) << t.screen();

@@ -180,6 +180,8 @@ TEST(RealCardBackend, RootBecomesTheInvokingUserBeforeAnythingRuns) {
   })) << t.screen();
   if (ended) {
     const std::string message = t.dir.read("stderr.txt");
+    // The system's lock folder is shared by every run on this machine.
+    if (message.find("is in use by process") != std::string::npos) GTEST_SKIP() << message;
     ASSERT_EQ(message.rfind("eprog: no access to the adapter's I/O ports 280H-288H: ", 0), 0u) << message;
     EXPECT_EQ(t.tmux().exit_status(), 1);
     GTEST_SKIP() << "ioperm is refused here: " << message;

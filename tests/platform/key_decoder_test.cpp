@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #define NCURSES_WIDECHAR 1
@@ -28,6 +29,14 @@ std::vector<int> decode(const std::vector<std::pair<TerminalInput, int64_t>>& in
 }
 
 std::vector<int> decode_one(TerminalInput input) { return decode({{input, 1000}}); }
+
+// The bytes of each piece arrive at the piece's time, as the terminal sends them.
+std::vector<int> decode_bytes(const std::vector<std::pair<std::string, int64_t>>& pieces) {
+  std::vector<std::pair<TerminalInput, int64_t>> inputs;
+  for (const auto& [bytes, at] : pieces)
+    for (const char b : bytes) inputs.push_back({{Kind::byte, uint8_t(b)}, at});
+  return decode(inputs);
+}
 
 TEST(KeyDecoder, SingleInputs) {
   using V = std::vector<int>;
@@ -82,5 +91,55 @@ TEST(KeyDecoder, AltScanCodesFollowTheKeyboardRows) {
   for (int r = 0; r < 3; ++r)
     for (int i = 0; rows[r][i]; ++i) EXPECT_EQ(alt_scan_code(rows[r][i]), firsts[r] + i) << rows[r][i];
   EXPECT_EQ(alt_scan_code('-'), -1);
+}
+// What the terminal sends of its own accord (paste marks, mouse reports, answers to a query that
+// text from a file made it send) is no key; what a person types around it still is.
+TEST(KeyDecoder, SequencesTheTerminalSendsAreDroppedWhole) {
+  using V = std::vector<int>;
+  constexpr int64_t late = 100 + KeyDecoder::altWindow_ms + 1;
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, int64_t>> pieces;
+    V keys;
+  } cases[] = {
+      {"paste marks", {{"\x1b[200~ab\x1b[201~", 100}}, {'a', 'b'}},
+      {"SGR mouse report", {{"\x1b[<0;10;20M", 100}}, {}},
+      {"unknown final byte", {{"\x1b[99x", 100}}, {}},
+      {"device attributes answer", {{"\x1b[?62;22c1", 100}}, {'1'}},
+      {"intermediate byte", {{"\x1b[1 q", 100}}, {}},
+      {"SS3", {{"\x1bOx2", 100}}, {'2'}},
+      {"C1 CSI in UTF-8", {{"\xc2\x9b" "200~3", 100}}, {'3'}},
+      {"sequence in pieces within the window", {{"\x1b[20", 100}, {"0~4", 130}}, {'4'}},
+      {"sequence cut short", {{"\x1b[20", 100}, {"5", late}}, {'5'}},
+      {"control inside a sequence", {{"\x1b[2\r", 100}}, {13}},
+      {"ESC then a sequence", {{"\x1b\x1b[c", 100}}, {27}},
+      {"lone ESC", {{"\x1b", 100}}, {27}},
+      {"Alt+letter", {{"\x1bx", 100}}, {0, 0x2d}},
+      {"ESC [ typed", {{"\x1b[", 100}}, {27, '['}},
+      {"Alt+O typed", {{"\x1bO", 100}}, {0, 0x18}},
+      {"ESC, then [ typed later", {{"\x1b", 100}, {"[A", late}}, {27, '[', 'A'}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_bytes(c.pieces), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, Utf8BytesBecomeCodePage437AndBadBytesAreDroppedAlone) {
+  using V = std::vector<int>;
+  const struct {
+    const char* bytes;
+    V keys;
+  } cases[] = {
+      {"X\xffYZ", {'X', 'Y', 'Z'}},
+      {"\xc3\xa9", {0x82}},
+      {"\xe2\x94\x80", {0xc4}},
+      {"\xc3" "A", {'A'}},
+      {"\x80" "B", {'B'}},
+      {"\xc3\xc3\xa9", {0x82}},
+      {"\xe0\x80\xaf" "C", {'C'}},      // overlong "/"
+      {"\xed\xa0\x80" "D", {'D'}},      // a surrogate
+      {"\xf4\x90\x80\x80" "E", {'E'}},  // beyond 10FFFFh
+      {"\xe2\x82\xac" "F", {'F'}},      // no code page 437 glyph
+      {"\x1b\xc3\xa9", {27, 0x82}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_bytes({{c.bytes, 100}}), c.keys) << testing::PrintToString(c.bytes);
 }
 }  // namespace

@@ -1,5 +1,7 @@
 #include "setup/setup_program.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -152,5 +154,23 @@ TEST_F(Setup, UnwritableFileEndsQuietly) {
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("SETUP.DAT")));
   EXPECT_EQ(cursor(con.screen()), std::make_pair(23, 0));
+}
+// A SETUP.DAT that is no regular file counts as missing: the defaults show at once, and a FIFO
+// that nobody reads is not written either.
+TEST_F(Setup, SettingsFileThatIsNoRegularFileCountsAsMissing) {
+  for (const char* what : {"FIFO", "link to /dev/zero"}) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(dir.file("SETUP.DAT"));
+    if (std::string(what) == "FIFO")
+      ASSERT_EQ(mkfifo(dir.file("SETUP.DAT").c_str(), 0644), 0);
+    else
+      std::filesystem::create_symlink("/dev/zero", dir.file("SETUP.DAT"));
+    term.then([](const TextScreen& s) {
+      EXPECT_EQ(at(s, 10, 17, 44), "\xb3 CURRENT I/O ADDRESS IS   : 200H  PIN 1   \xb3");
+    });
+    term.esc();
+    EXPECT_EQ(run(), 0);
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir.file("SETUP.DAT")));
+  }
 }
 }  // namespace

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
 
 #include "catalogue/catalogue.h"
 #include "catalogue/selection.h"
+#include "support/eprog_fixture.h"
+#include "support/other_user.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -162,6 +170,103 @@ TEST(SetupRecord, JumperDigitGivesTheIoBase) {
   EXPECT_EQ(io_base_from_setup_record("9"), 0);
   EXPECT_EQ(io_base_from_setup_record(""), 0);
   EXPECT_EQ(io_base_from_setup_record(std::string(1, '\0')), 0);
+}
+
+// A disk that fills after the first 10 bytes of a write.
+ssize_t full_after_10(int fd, const void* data, size_t count) {
+  if (lseek(fd, 0, SEEK_CUR) >= 10) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, count < 10 ? count : 10);
+}
+
+// The selection written at quit, over what may be in the folder: a failed write keeps the old
+// file byte for byte; a link is followed only when it and its target are the user's.
+TEST(SelectionFile, SavingAtQuitNeverLosesTheOldFileNorWritesThroughAForeignLink) {
+  const std::string oldFile = dos_lines({"AMD", "2764", "2764", "12.5V", "2 sockets", "quick pulse", "6.0V", "128K"});
+  const std::string big(100'000, 'b');
+  const struct {
+    const char* what;
+    bool needsRoot;
+    ImageWriter::WriteCall writeCall;
+    void (*plant)(const TempDir& dir, const std::string& oldFile, const std::string& big);
+    bool saved;
+    const char* eppDatAfter;     // "old", "new"
+    const char* targetAfter;     // "big", "new" or "" (no target)
+    bool eppDatStillALink;
+  } cases[] = {
+      {"write fails with a full disk", false, full_after_10,
+       [](const TempDir& d, const std::string& old, const std::string&) { d.write("epp.dat", old); }, false, "old",
+       "", false},
+      {"link planted by another owner", true, nullptr,
+       [](const TempDir& d, const std::string&, const std::string& big) {
+         d.write("big.file", big);
+         std::filesystem::create_symlink("big.file", d.file("epp.dat"));
+         EXPECT_EQ(lchown(d.file("epp.dat").c_str(), otherUid, otherGid), 0);
+       },
+       true, "new", "big", false},
+      {"own link to another owner's file", true, nullptr,
+       [](const TempDir& d, const std::string&, const std::string& big) {
+         d.write("big.file", big);
+         EXPECT_EQ(chown(d.file("big.file").c_str(), otherUid, otherGid), 0);
+         std::filesystem::create_symlink("big.file", d.file("epp.dat"));
+       },
+       true, "new", "big", false},
+      {"own link to an own file", false, nullptr,
+       [](const TempDir& d, const std::string&, const std::string& big) {
+         d.write("big.file", big);
+         std::filesystem::create_symlink("big.file", d.file("epp.dat"));
+       },
+       true, "new", "new", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsRoot && !running_as_root()) continue;
+    EprogFixture f;
+    TempDir dir;
+    f.e.settings.dataDir = dir.path();
+    f.e.selection = intel_27256_one_socket();
+    c.plant(dir, oldFile, big);
+    std::string error;
+    EXPECT_EQ(save_selection_file(f.e, error, c.writeCall), c.saved) << error;
+    const std::string newFile = format_selection_text(f.e.selection);
+    EXPECT_EQ(dir.read("epp.dat"), std::string(c.eppDatAfter) == "old" ? oldFile : newFile);
+    if (*c.targetAfter) {
+      EXPECT_EQ(dir.read("big.file"), std::string(c.targetAfter) == "big" ? big : newFile);
+    }
+    EXPECT_EQ(std::filesystem::is_symlink(dir.file("epp.dat")), c.eppDatStillALink);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), *c.targetAfter ? 2 : 1)
+        << "no temporary file left";
+  }
+}
+
+// Settings files are read only when they are regular files: a FIFO without a writer would hold
+// the start on a blank screen, a link to /dev/zero would be read for ever. Either counts as no
+// file, and the start-up values stay.
+TEST(SettingsFiles, OnlyRegularFilesAreRead) {
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& path);
+  } cases[] = {
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    c.plant(dir.file("epp.dat"));
+    c.plant(dir.file("SETUP.DAT"));
+    EprogFixture fresh;
+    EprogFixture f;
+    f.e.settings.dataDir = dir.path();
+    load_selection_file(f.e);
+    expect_same(f.e.selection, fresh.e.selection);
+    read_setup_file(f.e);
+    EXPECT_EQ(f.e.flags.ioBase, fresh.e.flags.ioBase);
+    EXPECT_EQ(read_io_base(dir.path()), 0x280);
+  }
 }
 
 }  // namespace

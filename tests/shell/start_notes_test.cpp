@@ -17,11 +17,11 @@ TEST(StartNoteRows, SanitisedWrappedAndBounded) {
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"control and non-ASCII bytes as escapes",
-       {std::string("line 2: unknown setting \"\x1b]0;x\x07\xc3\xa9\"")},
+      {"controls and bytes that are no UTF-8 as escapes, UTF-8 as the screen's code page 437",
+       {std::string("line 2: unknown setting \"\x1b]0;x\x07\xff\xc3\xa9\"")},
        80,
        5,
-       {"line 2: unknown setting \"\\x1b]0;x\\x07\\xc3\\xa9\""}},
+       {"line 2: unknown setting \"\\x1b]0;x\\x07\\xff\x82\""}},
       {"wrapped at a blank, continuation indented",
        {"sockets.conf line 3: unknown fault"},
        20,
@@ -46,7 +46,7 @@ TEST(StartNotes, ShownBeforeTheMenuUntilAKey) {
   r.settings.startNotes = {"/sim/sockets.conf line 1: unknown setting \"sokcet\" (use socket or floating); line ignored"};
   r.terminal
       .then([&](const TextScreen&) {
-        EXPECT_EQ(r.row(1, 1, 57), "The simulated programmer did not use all of its settings:");
+        EXPECT_EQ(r.row(1, 1, 33), "The simulated programmer reports:");
         EXPECT_EQ(r.row(3, 1, 78),
                   "/sim/sockets.conf line 1: unknown setting \"sokcet\" (use socket or floating);  ");
         EXPECT_EQ(r.row(4, 1, 17), "  line ignored   ");

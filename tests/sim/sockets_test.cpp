@@ -2,11 +2,16 @@
 // sockets can be empty, hold an image or carry a fault, and a bad line is named and skipped.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "catalogue/selection.h"
 #include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -192,6 +197,95 @@ TEST(SimSockets, DamagedChipsStayDamaged) {
   again.select(selection_2764a());
   EXPECT_TRUE(again.sim.chip(0)->damaged());
   EXPECT_NE(socket_read_at(again.driver, 0, {0, 1, 2, 3}), std::vector<uint8_t>(4, 0xff));
+}
+
+
+// A sockets.conf that is no settings file, or a huge one, is refused in one message at once,
+// without reading it whole (a link to /dev/zero never ends, a FIFO without a writer never
+// answers); garbage inside a file of the right size is reported for its first lines only.
+TEST(SimSockets, HostileConfigFilesAreRefusedOrReportedBriefly) {
+  const struct {
+    const char* what;
+    void (*plant)(const std::string& path);
+    std::vector<std::string> messageStarts;  // after the file's path
+  } cases[] = {
+      {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       {": not a regular file"}},
+      {"FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, {": not a regular file"}},
+      {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, {": not a regular file"}},
+      {"100 MB file",
+       [](const std::string& p) {
+         std::ofstream(p) << "socket 2 empty\n";
+         std::filesystem::resize_file(p, 100'000'000);
+       },
+       {": too large (over 1024 KiB); not used"}},
+      {"3000 bad lines",
+       [](const std::string& p) {
+         std::ofstream out(p);
+         for (int i = 0; i < 3000; ++i) out << "\x1b]2;title\x07\n";
+       },
+       {" line 1: unknown setting", " line 2: ", " line 3: ", " line 4: ", " line 5: ", " line 6: ", " line 7: ",
+        " line 8: ", " line 9: ", " line 10: ", ": 2990 more bad lines ignored"}},
+      {"one line of 1 MB",
+       [](const std::string& p) { std::ofstream(p) << "socket 2 empty\n" << std::string(1'000'000, 'x') << "\n"; },
+       {" line 2: line longer than 1024 characters; line ignored"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string path = dir.file("sockets.conf");
+    c.plant(path);
+    const SimulatedProgrammer sim(Rig::options(dir.path()));
+    const std::vector<std::string>& messages = sim.messages();
+    ASSERT_EQ(messages.size(), c.messageStarts.size()) << c.what;
+    for (size_t i = 0; i < messages.size(); ++i)
+      EXPECT_EQ(messages[i].rfind(path + c.messageStarts[i], 0), 0u) << c.what << ": " << messages[i];
+  }
+}
+
+// Chips that cannot be kept are said so at start, and a save that fails later is reported
+// rather than lost in silence.
+TEST(SimSockets, AFolderThatCannotBeWrittenIsToldAndSaveFailuresKept) {
+  TempDir dir;
+  const std::vector<uint8_t> image(0x2000, 0x00);
+  const std::vector<uint32_t> first = {0};
+  // Under a plain file no folder can be made, for root as for anyone.
+  dir.write("plain", "x");
+  {
+    Rig r(dir.file("plain/sim"));
+    EXPECT_FALSE(r.sim.keeps_chips());
+    ASSERT_EQ(r.sim.messages().size(), 1u);
+    EXPECT_EQ(r.sim.messages()[0], r.sim.kept_only_for_this_run());
+    EXPECT_NE(r.sim.kept_only_for_this_run().find("cannot be written"), std::string::npos);
+    r.select(selection_2764a());
+    gang_program_pass(r.driver, image, &first);
+    r.sim.save();
+    EXPECT_TRUE(r.sim.save_problems().empty()) << "nothing is tried once the user was told";
+    EXPECT_EQ(socket_read_at(r.driver, 0, first), std::vector<uint8_t>{0x00}) << "the chips work for this run";
+  }
+  // A folder of another user, which only its permission bits keep us out of.
+  std::filesystem::create_directory(dir.file("theirs"));
+  chmod(dir.path().c_str(), 0755);
+  if (!running_as_root()) chmod(dir.file("theirs").c_str(), 0555);
+  EXPECT_TRUE(as_unprivileged_user([&] { return !SimulatedProgrammer(Rig::options(dir.file("theirs"))).keeps_chips(); }));
+  chmod(dir.file("theirs").c_str(), 0755);
+
+  // Writable at start, gone when the chips are saved.
+  {
+    Rig r(dir.file("sim"));
+    EXPECT_TRUE(r.sim.keeps_chips());
+    r.select(selection_2764a());
+    std::filesystem::rename(dir.file("sim"), dir.file("sim-away"));
+    dir.write("sim", "in the way");
+    gang_program_pass(r.driver, image, &first);
+    r.sim.save();
+    ASSERT_EQ(r.sim.save_problems().size(), 2u) << "the two sockets of the gang";
+    EXPECT_EQ(r.sim.save_problems()[0].rfind("cannot save socket 1: " + dir.file("sim/socket1-02-2764.bin"), 0), 0u)
+        << r.sim.save_problems()[0];
+    std::filesystem::remove(dir.file("sim"));
+    std::filesystem::rename(dir.file("sim-away"), dir.file("sim"));
+    r.sim.save();
+    EXPECT_TRUE(r.sim.save_problems().empty()) << "a later save that works clears the problem";
+  }
 }
 
 }  // namespace

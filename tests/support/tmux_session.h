@@ -83,6 +83,17 @@ class TmuxSession {
   // Text typed as it is, character by character.
   void send_keys(const std::string& text) { tmux({"send-keys", "-t", "main", "-l", "--", text}); }
 
+  // Bytes as they are, whatever they hold: ESC, bytes that are no UTF-8.
+  void send_bytes(const std::string& bytes) {
+    std::vector<std::string> command = {"send-keys", "-t", "main", "-H"};
+    for (const char b : bytes) {
+      char hex[3];
+      std::snprintf(hex, sizeof hex, "%02x", unsigned(uint8_t(b)));
+      command.push_back(hex);
+    }
+    tmux(command);
+  }
+
   // One named key as tmux spells it: "Enter", "Escape", "Up", "Down", "Left", "Right", "Home",
   // "End", "PPage", "NPage", "IC", "DC", "BSpace", "Tab", "F1" ... "F12", "C-c", "M-a".
   void send_key(const std::string& name) {
