@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds eprog and setup and starts eprog (on the simulated programmer unless EPROG_ADAPTER says
 # otherwise) in the current directory.
 set -euo pipefail

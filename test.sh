@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test: the normal build, then the same suite under AddressSanitizer
 # and UBSan (both with warnings as errors), the long run, what a user installs (cmake --install,
 # the man pages, the Debian package), the screenshot script, the fuzz targets for a bounded time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The adapter driver: the card's nine ports and the driver's copies of its output registers, the
 // timebase waits, the pin routines of the sixteen device families, the identification step. It

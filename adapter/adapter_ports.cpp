@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card's ports and the driver's copies of its output registers. An 8255's output latches can
 // not be read back reliably, so the images are the truth: a routine changes an image and writes
 // the whole byte (write_image), and a direct write of a port leaves its image alone, so that the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program mode and program pulses. One byte goes into all sockets of the gang at once: the value
 // is on the data bus, and every socket whose bit is 0 in gangMask gets the pulse.
 #include "adapter/adapter_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Power-up, addressing and reading for the sixteen device families. The order of the steps is the
 // pin protocol of the programmer: each image write is followed by its settle time, each supply
 // change by the supply time, and the direct writes ("puts") follow each other without delay.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which pin routine each device family runs. Families that share a pin-out share a routine (a
 // variant, named by a letter per operation); the letters of one column mean different routines

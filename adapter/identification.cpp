@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The card's identification logic, which these steps expect:
 //
 //   An 8-bit binary counter Q7..Q0. base+5 bit 2 is its ENABLE, base+5 bit 3 its CLOCK. A rising

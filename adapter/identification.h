@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up check that an adapter answers at the configured base.
 #include "adapter/adapter_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bit changes of the register images, spelled as the pin sequences read: set, clear, assign.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each sequence leaves the lines it changed at their idle levels with the Vpp supply off; the Vcc
 // tests (pins 26, 28 and 32) leave Vcc on, as the next measurement usually wants it.
 #include "adapter/pin_test_menu.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hidden service menu (key X) for measuring the programmer's socket pin drivers with a
 // voltmeter: each item steps one pin through its levels, one level per key press.

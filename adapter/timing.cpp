@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pulses and power-up waits are timed by counting periods of the card's own timebases on base+6,
 // never by the PC's clock, so a pulse is as long on a slow PC as on a fast one.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AUTO of a 27C010 (Intel "27010": family "271000", 128 KiB, quick-pulse) in eight sockets, run
 // through the menu's own AUTO command with scripted keys and the screen drawn to the emulated
 // console: blank check of every socket, the programming pass, the verify of every socket. Prints

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The benchmarks choose their chip as the TYPE menu would: by maker and type name.
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COMPARE listing 131072 differences (a 1-Mbit chip against a buffer that differs at every
 // address) drawn into the real terminal this program runs in: run it in an 80 x 25 terminal (a
 // smaller one only shows the size notice, and the figure means nothing), for example tmux

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long run: eprog from start to quit, over and over in one process, on a fresh simulated
 // programmer each round: LOAD a 128 KiB image, AUTO of a 27C010 (Intel "27010", quick-pulse at
 // 12.75 V) in eight sockets, COMPARE, quit. Every round must show the same result lines, leave the

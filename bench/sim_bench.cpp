@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs and reads back a 27C010 (Intel "27010": family "271000", 128 KiB, quick-pulse at
 // 12.75 V) in all eight sockets through the driver on the simulated programmer, and prints how
 // long that took on this machine against the simulated time it stands for. An argument gives a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The buffer tools of the main menu: keys 2 (LOAD), 3 (SAVE), D (DISPLAY & EDIT), 1 (DIR) and
 // 4 (DEBUG MEMORY BUFFER). The main loop sets its own flags after each of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor's dump lines and byte entry.
 #include "buffer/buffer_editor.h"
 #include "console/hex_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monitor's command loop and its command line parser.
 #include "buffer/buffer_editor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DISPLAY & EDIT: a machine-code monitor on the memory buffer, with a "-" prompt, D (dump),
 // E (enter bytes), H and ? (help) and Q (quit).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DEBUG MEMORY BUFFER: hands the live buffer to an outside tool. The buffer is a shared mapping of
 // a memory file; a path to that file is handed to the tool, which then reads and writes the very
 // bytes this program sees, at the offsets this screen shows.

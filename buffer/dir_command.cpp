@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DIR: directory listings on the scrolling screen, as often as wanted. The typed text goes to the
 // program's own DOS-style listing, never to a command interpreter.
 #include "buffer/buffer_commands.h"

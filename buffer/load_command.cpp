@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LOAD OBJ FILE TO MEMORY BUFFER.
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // LOAD and SAVE: chip images as plain byte files, byte n of the file being the buffer byte at the
 // starting address + n, moved in records of 128 bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The prompt sequence that LOAD and SAVE share: a file name, then hexadecimal buffer addresses,
 // each asked again until it is acceptable or the user gives ESC.
 #include "console/hex_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "buffer/memory_buffer.h"
 
 #include <sys/mman.h>

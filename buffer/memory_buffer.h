@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chip image every command works on: 64 KiB or 128 KiB, all FFh (the erased state) until a
 // command writes it, in two 64 KiB halves picked by bit 16 of a buffer address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SAVE MEMORY BUFFER TO DISK.
 #include <sys/stat.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the programmer knows about the chips it serves: makers, pin-out families, voltages, gang
 // sizes, algorithms, buffer sizes and the 198 device types. Constant data, checked at compile time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menus that change the Selection, and the rules that derive one field from another.
 #include "catalogue/selection_context.h"

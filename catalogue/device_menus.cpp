@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manufacturer and type menus: two-column lists in the command panel; the status panel follows
 // every choice at once and the menus stay open until ESC.
 #include "catalogue/catalogue.h"

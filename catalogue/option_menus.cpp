@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gang size, algorithm and buffer size: one-column lists that change the parts of the Selection
 // that do not come with the type.
 #include "catalogue/catalogue.h"

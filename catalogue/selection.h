@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's current device choice. Texts are what the status panel shows and "epp.dat" stores;
 // the indices are what the driver and the chip operations use. Every text holds at most 19

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the selection menus and rules work on: the console they draw on, the selection they change,
 // and the records a type or buffer-size choice touches beyond it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The console routines both programs draw and read with. They keep the semantics of the PC's
 // video BIOS and DOS console calls that the screens were laid out for (direct console output,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard input: the DOS key services and the two line editors built on them.
 #include <cstdio>
 

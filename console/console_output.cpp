@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen output: the video BIOS services and the DOS character output paths.
 #include <chrono>
 #include <cstdarg>

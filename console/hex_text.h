@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hexadecimal text for bytes, 16-bit words and typed-in addresses. Output digits are upper case;
 // input accepts either case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DIR on any typed text, in a folder of short, long, dotted and case-mixed names and a subfolder:
 // the text is only ever parsed as [d:][path][filename][.ext][/P][/W] and listed, never run.
 // Only a /P switch may hold the listing for a key, and the listing never carries a NUL.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DISPLAY & EDIT command line parser on any line, against a reference that follows the
 // monitor's grammar step by step: blanks and TABs skipped, a command letter, an address of hex
 // digits (the last eight count, none gives 0), one separator (blank, TAB, "." or ","), more

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole of eprog on the simulated programmer, driven by any key sequence: start-up with a
 // 2716 chosen in "epp.dat" (short passes), the main menu and every command behind it, until the
 // keys run out (the scripted keyboard then ends the run as Ctrl-C would) or the user quits.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: a scratch folder for the files a target hands to the program, and
 // the screen check made at every key the program waits for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hex_text_to_long on any text: it must stop at the first byte that is no hex digit (the NUL at
 // the latest) or after 128 digits, and give the digit run's value modulo 2^32.
 #include <cstdint>

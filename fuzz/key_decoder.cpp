@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key decoder on any terminal input: bytes, ncurses key codes and the time between them.
 //
 // Input: pairs of bytes. In the first, bit 7 set makes the second an ncurses key code (KEY_MIN +

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LOAD of any file at any starting address, into a 64 KiB and a 128 KiB buffer, either through the
 // transfer itself (load_image_file) or through the LOAD command with its prompts typed in.
 //

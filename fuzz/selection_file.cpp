@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "epp.dat" reader on any bytes: every index stays inside its table, every text is a
 // NUL-terminated field of at most 19 characters, and what it reads survives being written back
 // and read again unchanged (the file eprog writes on quitting restores the same selection).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two readers of "SETUP.DAT" on any file: eprog's (io_base_from_setup_record and the file
 // path behind read_io_base) and setup's record reader, followed by setup's menu on the keys that
 // follow the file in the input.

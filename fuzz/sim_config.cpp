@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's socket setup file, sockets.conf, on any text: the reader keeps every value in
 // its range and reports at most one message a line, and at most a few lines in all, each of
 // bounded length. Memory stays bounded too: scripts/fuzz.sh runs this target with a small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six operations as rows of one table: title, Ready prompt, the run keys, what follows a range
 // change, an unknown key and a run, and the run itself.
 #include "operations/chip_commands.h"

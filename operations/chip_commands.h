@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six chip operations of the main menu. Each runs from its key to ESC at its Ready prompt,
 // leaves the command panel cleared, and gives back what its last run found (none when the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The passes over the chips that the operations are built from.
 #include <cstdint>

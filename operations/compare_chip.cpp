@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COMPARE: every byte of socket 1 that differs from the buffer, listed on the whole screen.
 #include "console/hex_text.h"
 #include "operations/chip_passes.h"

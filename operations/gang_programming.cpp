@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "operations/gang_programming.h"
 
 #include "catalogue/catalogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programming algorithm, without screen or buffer: every gang socket takes each pulse
 // together and is read back on its own. Per byte: pulses of one unit until every socket position

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the six chip operations work on: the console, the driver, the buffer, the selection they
 // read and the range they walk and may change.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the six chip operations share: the panel and its range box, the Ready prompt, the range
 // prompts, the chip-to-buffer address mapping, the progress field and the per-socket result lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What one run of a chip operation found, as plain data. The panel draws from it as the run goes
 // (each socket's line as soon as its pass ends); a report in text or JSON reads the same fields,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PROGRAM and AUTO: every gang socket takes each pulse together and is read back on its own.
 #include "operations/chip_passes.h"
 #include "platform/key_codes.h"

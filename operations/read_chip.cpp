@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // READ: the range of socket 1 into the buffer, at the addresses PROGRAM would take it from.
 #include "operations/chip_passes.h"
 #include "platform/key_codes.h"

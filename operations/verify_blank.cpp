@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // VERIFY and BLANK CHECK: each socket on its own, from power-up to the first bad byte.
 #include "operations/chip_passes.h"
 

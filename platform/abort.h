@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Ending the program from anywhere: Ctrl-C, SIGTERM and SIGHUP only raise a flag (the one thing a
 // signal handler may do safely); the key wait and the driver's port accesses look at it and throw

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One program at a time on a card. Two processes on one card interleave their port accesses (one
 // switches Vpp on while the other addresses another chip) and ruin parts; two on one simulator

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A DOS-style DIR of the program's own, in place of running the user's text through a command
 // interpreter: the text is only ever parsed as [d:][path][filename][.ext][/P][/W], so nothing

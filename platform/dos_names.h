@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS file names ignore case; Linux ones do not. A file that the other program (or a DOS machine)
 // wrote as "SETUP.DAT" must be found when asked for "setup.dat", and rewriting it must replace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a file so that a failure is never reported as success, never costs the user the file
 // that was there before, and never changes a file the user did not name or may not write.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real adapter card on x86 Linux: base+0 to base+8 through ioperm and inb/outb.
 #ifdef EPROG_HAVE_IO_PORTS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The codes the PC keyboard BIOS delivers for the keys the screens react to, and the console
 // control characters. Extended keys arrive as 0 followed by their scan code.

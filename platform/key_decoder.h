@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns what the terminal delivers through ncurses (bytes, and ncurses key codes for the keys it
 // recognised) into the codes the PC keyboard BIOS gives: ASCII for ordinary keys, 0 followed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/name_encoding.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names between the program's code page and the file system's. Keys and the screen are code
 // page 437 ("é" is byte 82h); Linux file names are UTF-8 by convention, and a name holding a lone

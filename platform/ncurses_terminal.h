@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's terminal, through ncursesw: the emulated 80 x 25 screen is drawn at its top left
 // corner, keys are decoded to PC keyboard codes. Install the abort signal handlers before

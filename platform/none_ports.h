@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // No card in the slot: every read returns FFh, as an ISA bus that nothing drives does, and writes
 // go nowhere. The identification therefore fails and the user reaches the error screen and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one door to the adapter card's nine I/O ports. The driver reaches the hardware only through
 // port_out and port_in; the simulated card, the real ports, "no card" and the test recorder all sit

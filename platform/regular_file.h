@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a settings or configuration file that anyone may have put in its place. Only a regular
 // file is read: a FIFO without a writer would block the start for good, and a link to /dev/zero

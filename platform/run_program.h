@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting an outside program and waiting for its end, with no shell in between: the words are
 // the program's argv as they are, the program is looked up on PATH.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated screen as plain text for the terminal's normal screen, where it stays when a
 // program ends as DOS left it: the user still sees the last menu, or the values setup wrote.

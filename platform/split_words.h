@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Blank- or TAB-separated words of a line, without any quoting: a word never holds a blank.
 #include <string>

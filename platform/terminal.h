@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the console needs from the user's terminal: render the emulated screen, deliver keys as the
 // PC keyboard BIOS would (ASCII codes; extended keys as 0 followed by the scan code), ring the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Both programs read their keys from standard input. When that is no terminal (</dev/null, a
 // pipe, a file), ncurses' key reads return at once for ever: the program would draw its menu and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emulated PC text screen: 80 x 25 cells of a code page 437 character and an attribute byte,
 // and the hardware cursor. Everything the programs show lands here first; a terminal renders it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wraps any port backend and writes every port access as a Value Change Dump (GTKWave opens
 // it): one 8-bit signal per output register of the card and one per sampled input, each with an

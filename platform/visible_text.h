@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from outside (a file's bytes, a file or folder name, an environment value) on its way to
 // the user's real terminal, outside the emulated screen. A control byte there is not text but a

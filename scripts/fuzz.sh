@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz and runs each for a bounded time
 # (FUZZ_SECONDS, default 60), starting from its committed seeds in fuzz/corpus/<target>. The two
 # small readers of typed input, edit_line and key_decoder, share one such slot (half of it each):

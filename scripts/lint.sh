@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Static checks of the program sources, each failing on any finding:
 #  0. the layers: a folder includes only its own headers and those of the folders below it;
 #  1. no command interpreter anywhere: nothing the user types (a DIR pattern, a file name, the

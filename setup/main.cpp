@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // setup: records the adapter's I/O address jumper and the PC's type and speed in "SETUP.DAT" in
 // the current directory.
 #include "platform/abort.h"

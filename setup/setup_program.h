@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The setup utility: one full-screen menu that records the adapter card's I/O address jumper
 // position and the PC's type and speed in "SETUP.DAT", which eprog reads at start.

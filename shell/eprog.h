@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One program run of eprog: the records every command reads and writes, owned here and handed
 // to each command by reference (no globals, so that tests can run many programs in one process).

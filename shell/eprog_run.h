@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One whole run of eprog on a console and a port backend, from start-up to quit. Returns what the
 // process should do once the terminal is restored: its exit status and a message for the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main screen of eprog: banner, main menu, status panel and the one key loop that runs every
 // command to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses what stands behind the driver's ports (EPROG_ADAPTER): the simulated programmer (sim,
 // the default), the real card (io) or no card (none), wrapped in a trace writer when EPROG_TRACE

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "epp.dat" (the last device selection, eight text lines and a Ctrl-Z, as DOS writes text) and
 // "SETUP.DAT" (the adapter's jumper position). Both live in the data folder; their names are

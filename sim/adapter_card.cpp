@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/adapter_card.h"
 
 void Ppi8255::write_control(uint8_t value) {

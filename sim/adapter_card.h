@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system adapter card: two 8255 PPIs, the identification counter behind base+8, the Vpp and
 // Vcc supplies with their level decoders and routing switches, the over-current sense inputs and

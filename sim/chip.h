@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every simulated chip shares: it sits in a socket, looks at the levels on its pins and
 // drives its outputs; it never sees a register of the card. The cells, the faults a socket can

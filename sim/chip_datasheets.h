@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Datasheet facts of the parts that the catalogue's families select: package and pin-out, which
 // mode table the part follows, size. The ratings that differ between parts of one family (Vpp,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 5 V EEPROM (2816A, 2817A, 2864A). A byte write is CE low, OE high and a low pulse on WE: the
 // address is latched as the pulse starts, the data as it ends, and then the part clears and

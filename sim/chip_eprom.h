@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A UV-erasable EPROM (2716 to 27C010). It follows its datasheet's mode table (ModeTable): it
 // drives the data pins only in read and program-verify mode, and programs only in program mode:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Simulated time of the simulated programmer. Every ISA access costs accessTime_ns, the driver's
 // holds advance it by their length, and a timebase poll that would only see the same level again

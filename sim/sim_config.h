@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings of the simulated programmer: the options from the environment and the socket setup
 // file "sockets.conf" of the simulation folder.

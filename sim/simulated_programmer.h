@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The simulated programmer behind PortIo: the adapter card at its jumper's I/O base, cabled to
 // eight sockets with chips in them. The driver sees only port_out and port_in; the shell tells the

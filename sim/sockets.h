@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The eight sockets' chips and where they live between runs. By default every socket holds a
 // chip of the selected type, as if the operator had put the right parts in; sockets.conf may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The card's schematic in words: which card line reaches each of the 32 positions of a socket.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exact port accesses of every variant of every family operation, each from the state that
 // adapter_init leaves (supply FAh, routing 0Fh, buses 00h) unless the case says otherwise.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the buffer commands work on, on a scripted terminal, with a real memory buffer, run in a
 // folder of its own so that typed file names stay short.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection menus driven by keys, read back from the screen and the Selection.
 #include <gtest/gtest.h>
 

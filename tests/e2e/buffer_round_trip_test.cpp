@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image through the whole program: LOAD it, AUTO it into a simulated 27256, quit; start again,
 // READ the chip back and SAVE the buffer. The simulated chip keeps its contents between runs.
 #include <sys/stat.h>

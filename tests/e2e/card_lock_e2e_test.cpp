@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One program at a time on a card: a second eprog on a simulator folder that the menus hold is
 // turned away before its screen starts, and may go on once the holder is gone, however it went.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog in a real terminal: tmux at 80x25, keys sent as a user types them, the screen read back.
 #include <gtest/gtest.h>
 

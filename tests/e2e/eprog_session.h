@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // eprog in tmux on the simulated programmer, in a folder of its own (its current folder, where
 // "epp.dat", images and tools go) with a simulation folder of its own, so that the chips keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog and setup in tmux against a hostile or unlucky environment: a simulation folder that
 // cannot be written, a terminal that sends sequences the program does not know, no terminal on
 // standard input at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every command of the main menu in a real terminal, and the way back out of each with ESC: the
 // selection menus and the pin test menu, the buffer tools with an outside tool standing in for the
 // debugger, and the six chip operations on the simulated programmer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog and the terminal around it: signals in the middle of a programming pass (the port trace
 // shows the card switched off, the terminal modes come back as they were), a resize while a pass
 // runs, a terminal too small at start, and the real card's backend giving up root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chip addresses to buffer indexes: the lanes, the wrap at the buffer's end, and indexes the lane
 // doubling or a chip larger than the buffer puts past the end, which are taken modulo the size.
 #include <gtest/gtest.h>

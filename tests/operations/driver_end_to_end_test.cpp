@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter driver on the simulated programmer, called in the order the chip operations use:
 // every catalogue combination of family, Vpp and algorithm programs all eight gang sockets and
 // reads back; wrong settings, faults and a missing card fail as they would on the real card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the chip operations give back, read as a report would read it, on the simulated programmer.
 #include "operations/operation_result.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PROGRAM and AUTO on the simulated programmer. The pulses are watched at the ports: a pulse opens
 // with the data byte put on base+0; it carries the unit count the driver holds at that moment and
 // lasts as many program timebase periods as falling edges of base+6 bit 6 are read during it.

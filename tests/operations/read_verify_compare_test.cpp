@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // READ, VERIFY, BLANK CHECK and COMPARE on the simulated programmer.
 #include <gtest/gtest.h>
 

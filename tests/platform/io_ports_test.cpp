@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifdef EPROG_HAVE_IO_PORTS
 #include <gtest/gtest.h>
 #include <sys/wait.h>

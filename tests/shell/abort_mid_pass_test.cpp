@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl-C, SIGTERM and SIGHUP arriving while a pass has the programming voltage on the chips: the
 // program ends with 128 + the signal, the simulated card is left with both supplies off, and
 // "epp.dat" is not written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // eprog from start to quit, driven by keys: the main screen, the settings files, the start-up
 // identification and the quit paths.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole eprog run on a scripted terminal, in a folder of its own, with a recording port backend
 // that answers the identification handshake like the card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulator's socket faults through the whole program: PROGRAM, AUTO and VERIFY give the
 // result lines the faults call for, and no cell outside the faulty addresses differs from what
 // the run should have left in the chips.

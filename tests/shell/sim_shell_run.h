@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole eprog run on the simulated programmer, driven by scripted keys: the selection comes
 // from an "epp.dat" written beforehand, the chips and their faults from a sockets.conf in the

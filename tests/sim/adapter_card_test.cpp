@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulated card at its ports: the two 8255s, the identification counter, the supplies and
 // their routing onto the socket positions, the timebases and the simulated clock.
 #include <gtest/gtest.h>

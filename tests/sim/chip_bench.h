@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chip on the bench, outside any card: the test sets the levels on the part's pins by their
 // datasheet names and asks what the part drives. The datasheet modes (read, program, write) are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every modelled part, on its own pins: it reads and programs (or writes) in the modes of its
 // datasheet, and a wrong line or level leaves it unmoved the way a real part would be.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sockets between runs and as sockets.conf sets them up: chips keep what was programmed,
 // sockets can be empty, hold an image or carry a fault, and a bad line is named and skipped.
 #include <gtest/gtest.h>

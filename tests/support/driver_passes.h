@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Passes straight on the driver, without screen or buffer, for the tests and benchmarks that put
 // an image into the simulated chips and read it back: the programming pass is the product's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One eprog program run for tests: scripted keys, the emulated screen, a port backend (the recorder
 // or the simulated programmer, which is told the selection as the shell tells it), the driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixtures that need two users. The tests run as root here and as an ordinary user elsewhere:
 // "another owner" is a uid that is not ours, given with chown (root only), and "the user" of a

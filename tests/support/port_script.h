@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Port-sequence expectations written in the words of the pin protocol, relative to base 280h:
 //   "write N VV"  an image write of base+N and its settle time

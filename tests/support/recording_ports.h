@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A port backend for tests: it logs every access and answers reads from a script. Its clock
 // advances 1 us per port access plus every hold, so timebase waits and watchdogs can be scripted

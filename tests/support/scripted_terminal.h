@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A terminal for tests: keys come from a queue the test fills in advance, and checkpoints in that
 // queue let the test look at the screen whenever the program reaches the key read they stand

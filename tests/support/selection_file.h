@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test data for whole program runs: an "epp.dat" naming a type, and chip images to program.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program under test in a real terminal: tmux runs it detached in a window of exactly 80 x 25,
 // the test types keys into it and reads the screen back. Every session has a tmux server of its

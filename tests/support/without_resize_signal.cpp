@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program with SIGWINCH blocked, so that it is never told of a resize: the blocked mask
 // survives exec, and no handler the program installs will ever run.
 #include <signal.h>
