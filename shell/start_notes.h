@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the port backend could not use at start (bad sockets.conf lines, a simulation folder that
 // cannot be made): the user must see it before working with chips that are not set up as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The README's first session, typed as it is written there: its table of keys and answers is read
 // from README.md, so that the keys a new user is told to press and the words they are told to
 // expect are the program's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes screen before the main menu: what a bad sockets.conf line looks like there, and that
 // a key leads on to the menu.
 #include "shell/start_notes.h"
