@@ -73,10 +73,11 @@ for shot in main-menu:816x491 manufacturer-menu:816x491 auto:816x491 compare:816
 done
 rm -rf "$shots"
 
-# Eight targets, one after the other: 50 s each (about seven minutes) on a machine of four or
-# more cores; on a smaller one 25 s each, since the builds and tests there take most of the time.
+# Nine slots of time, one after the other (two pairs of small targets share one each): 46 s a
+# slot (about seven minutes) on a machine of four or more cores; on a smaller one 23 s, since the
+# builds and tests there take most of the time.
 stage "Fuzzing"
-if [ "$jobs" -ge 4 ]; then fuzz_default=50; else fuzz_default=25; fi
+if [ "$jobs" -ge 4 ]; then fuzz_default=46; else fuzz_default=23; fi
 FUZZ_SECONDS="${FUZZ_SECONDS:-$fuzz_default}" "$here/scripts/fuzz.sh"
 
 stage "Static checks"

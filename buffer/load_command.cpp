@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "buffer/buffer_commands.h"
+#include "buffer/image_messages.h"
 #include "buffer/load_save.h"
 #include "platform/key_codes.h"
 #include "platform/name_encoding.h"
@@ -35,33 +35,14 @@ FILE* open_image_for_reading(const std::string& path) {
   if (!file) ::close(fd);
   return file;
 }
-
-// Stores a record at a.., leaving out what lies at or beyond the buffer's end.
-void store_record(MemoryBuffer& buffer, uint32_t a, const uint8_t* record, uint32_t count) {
-  for (uint32_t i = 0; i < count && a + i < buffer.sizeBytes; ++i) buffer.buffer_at(a + i) = record[i];
-}
 }  // namespace
 
-bool load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start) {
+ImageLoad load_image_file(MemoryBuffer& buffer, const char* name, uint32_t start) {
   FILE* file = open_image_for_reading(typed_name_path(name));
-  if (!file) return false;
-  uint8_t record[imageRecordBytes];
-  uint32_t a = start;
-  for (bool first = true;; first = false) {
-    std::memset(record, 0xff, sizeof record);
-    const size_t got = std::fread(record, 1, sizeof record, file);
-    if (first && got == 0 && std::ferror(file)) {
-      std::fclose(file);
-      return false;
-    }
-    // A short record (end of file, or a read error, which counts the same) is stored whole with
-    // its FFh padding.
-    store_record(buffer, a, record, imageRecordBytes);
-    if (got < sizeof record || a + imageRecordBytes >= buffer.sizeBytes) break;
-    a += imageRecordBytes;
-  }
+  if (!file) return {};
+  const ImageLoad load = read_image(buffer, file, image_format_for(name), start);
   std::fclose(file);
-  return true;
+  return load;
 }
 
 void load_buffer_command(const BufferContext& ctx) {
@@ -72,11 +53,14 @@ void load_buffer_command(const BufferContext& ctx) {
     uint32_t start = 0;
     if (ask_load_target(ctx, name, start) != 0) break;
     place(con, 10, 41, "Loading now...");
-    if (load_image_file(ctx.buffer, name, start)) {
+    const ImageLoad load = load_image_file(ctx.buffer, name, start);
+    if (load.ok()) {
       place(con, 11, 41, "Ok !");
       con.put_char(bel);
+      // A HEX or S-record file lands where its addresses say: the user needs to know where.
+      if (load.format != ImageFormat::binary) place(con, 12, 41, image_loaded_text(load.read).c_str());
     } else {
-      place(con, 11, 41, "FILE NOT FOUND !");
+      place(con, 11, 41, load.opened ? image_error_text(load).c_str() : "FILE NOT FOUND !");
       con.beep_twice();
     }
     place(con, 14, 43, "Press any key to continue.  ");

@@ -18,16 +18,9 @@ void place(Console& con, int row, int col, const char* text) {
 
 enum class SaveOutcome { saved, notCreated, writeFailed };
 
-// Records of 128 bytes from start while a record's first byte lies below end; the last one stops
-// at the buffer's end, since nothing beyond it belongs to the image.
-SaveOutcome write_range(MemoryBuffer& buffer, ImageWriter& writer, uint32_t start, uint32_t end) {
-  uint8_t record[imageRecordBytes];
-  for (uint32_t a = start; a < end; a += imageRecordBytes) {
-    const uint32_t room = buffer.sizeBytes - a;
-    const uint32_t count = room < imageRecordBytes ? room : imageRecordBytes;
-    for (uint32_t i = 0; i < count; ++i) record[i] = buffer.buffer_at(a + i);
-    if (!writer.write(record, count)) break;
-  }
+// The range in the format the name's extension promises.
+SaveOutcome write_range(MemoryBuffer& buffer, ImageWriter& writer, const char* name, uint32_t start, uint32_t end) {
+  write_image(buffer, writer, image_format_for(name), start, end);
   return writer.finish() ? SaveOutcome::saved : SaveOutcome::writeFailed;
 }
 
@@ -72,12 +65,12 @@ void save_buffer_command(const BufferContext& ctx) {
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
       const SaveOutcome outcome =
-          writer.open_replace(path) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
+          writer.open_replace(path) ? write_range(ctx.buffer, writer, name, start, end) : SaveOutcome::notCreated;
       report(con, 15, outcome);
       place(con, 16, 43, "Press any key to continue. ");
     } else {
       const SaveOutcome outcome =
-          writer.open_new(path) ? write_range(ctx.buffer, writer, start, end) : SaveOutcome::notCreated;
+          writer.open_new(path) ? write_range(ctx.buffer, writer, name, start, end) : SaveOutcome::notCreated;
       report(con, 13, outcome);
       place(con, 16, 43, "Press any key to continue.  ");
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LOAD of any file at any starting address, into a 64 KiB and a 128 KiB buffer, either through the
-// transfer itself (load_image_file) or through the LOAD command with its prompts typed in.
+// LOAD of any plain binary file at any starting address, into a 64 KiB and a 128 KiB buffer,
+// either through the transfer itself (load_image_file) or through the LOAD command with its prompts
+// typed in.
 //
 // Input: byte 0 bit 0 picks the buffer size (128 KiB when set), bit 1 the command; bytes 1-3 the
 // starting address (taken modulo the buffer size, as the prompt refuses anything beyond it); the
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (command) {
     load_through_command(e, terminal, start);
-  } else if (!load_image_file(e.buffer, scratch_dir().file(imageName).c_str(), start)) {
+  } else if (!load_image_file(e.buffer, scratch_dir().file(imageName).c_str(), start).ok()) {
     std::abort();
   }
 

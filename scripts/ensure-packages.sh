@@ -4,7 +4,7 @@
 # apt-get itself; otherwise it names what to install and stops.
 set -euo pipefail
 need=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev hexedit clang-tidy
-      mandoc groff dpkg-dev file lintian imagemagick fonts-dejavu-core)
+      mandoc groff dpkg-dev file lintian imagemagick fonts-dejavu-core srecord)
 [ "${1:-}" = "--run-only" ] && need=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev hexedit)
 missing=()
 for p in "${need[@]}"; do

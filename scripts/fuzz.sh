@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz and runs each for a bounded time
-# (FUZZ_SECONDS, default 60), starting from its committed seeds in fuzz/corpus/<target>. The two
-# small readers of typed input, edit_line and key_decoder, share one such slot (half of it each):
-# neither needs long to cover its grammar. Prints the executions of every target and fails when
-# one of them finds a crash, a sanitizer report, a timeout or a memory blow-up; the input that did
-# it is kept in build-fuzz/artifacts/<target>/ and replays with ./build-fuzz/fuzz_<target> <that
-# file>.
+# (FUZZ_SECONDS, default 60), starting from its committed seeds in fuzz/corpus/<target>. Two pairs
+# of small readers share one such slot each (half of it a target): edit_line and key_decoder of
+# typed input, intel_hex and s_record of image text; none needs long to cover its grammar. Prints
+# the executions of every target and fails when one of them finds a crash, a sanitizer report, a
+# timeout or a memory blow-up; the input that did it is kept in build-fuzz/artifacts/<target>/ and
+# replays with ./build-fuzz/fuzz_<target> <that file>.
 #
 #   scripts/fuzz.sh                      every target
 #   FUZZ_SECONDS=10 scripts/fuzz.sh load_image eprog_keys
@@ -34,11 +34,12 @@ for t in "${targets[@]}"; do
   # New inputs go to the working corpus in the build folder; the committed seeds are only read.
   # A single input that runs for 30 s is a hang.
   # The sockets.conf reader must stay within a few MiB whatever the file holds: no allocation of
-  # its own may reach 16 MiB (the 1 MiB file, its copy and the chips' cells stay far below).
+  # its own may reach 16 MiB (the 1 MiB file, its copy and the chips' cells stay far below). Nor
+  # may the image text readers, which hold one line and a copy of the 128 KiB buffer.
   extra=()
-  if [ "$t" = sim_config ]; then extra=(-malloc_limit_mb=16); fi
+  case "$t" in sim_config | intel_hex | s_record) extra=(-malloc_limit_mb=16) ;; esac
   budget=$seconds
-  case "$t" in edit_line | key_decoder) budget=$(((seconds + 1) / 2)) ;; esac
+  case "$t" in edit_line | key_decoder | intel_hex | s_record) budget=$(((seconds + 1) / 2)) ;; esac
   echo "== fuzz_$t for ${budget} s"
   rc=0
   start=$SECONDS

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "buffer/buffer_commands.h"
+#include "buffer/image_text.h"
 #include "buffer_rig.h"
 #include "support/other_user.h"
 
@@ -300,6 +301,114 @@ TEST(Save, ReadOnlyFolderIsWrittenInPlace) {
   EXPECT_TRUE(saved);
   EXPECT_EQ(rig.dir.read("ro/old.bin"), std::string(128, '\xff'));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.file("ro")), {}), 1) << "no temporary left";
+}
+
+}  // namespace
+
+// HEX and S-record files ---------------------------------------------------------------------------
+
+namespace {
+
+void fill_pattern(BufferRig& rig) {
+  for (uint32_t a = 0; a < rig.e.buffer.sizeBytes; ++a) rig.e.buffer.buffer_at(a) = uint8_t(a * 5 + 1);
+}
+
+struct RefusedFile {
+  const char* name;
+  std::string text;
+  const char* typedStart;
+  const char* message;
+};
+
+TEST(LoadTextImage, ABadFileNamesItsLineAndLeavesTheBufferAsItWas) {
+  const std::string good = ":040010001122334442\n";
+  const RefusedFile cases[] = {
+      {"sum.hex", good + ":040010001122334443\n:00000001FF\n", "0", "LINE 2: BAD CHECKSUM !"},
+      {"char.hex", ":0400100011223G4442\n", "0", "LINE 1: BAD RECORD !"},
+      {"type.hex", good + "\n:00000006FA\n", "0", "LINE 3: BAD RECORD !"},
+      {"s4.s19", "S1070010112233443E\r\nS4030000FC\r\n", "0", "LINE 2: BAD RECORD !"},
+      {"cut.hex", good + ":04001000112233\n", "0", "LINE 2: RECORD CUT SHORT !"},
+      {"cut.s19", "S1070010112233", "0", "LINE 1: RECORD CUT SHORT !"},
+      {"count.s19", "S0030000FC\nS1070010112233443E\nS5030002FA\nS9030000FC\n", "0", "LINE 3: WRONG RECORD COUNT !"},
+      {"past.hex", good + ":04FFFE0001020304F5\n:00000001FF\n", "0", "LINE 2: 10000 BEYOND BUFFER !"},
+      {"twice.hex", good + ":0100120099" "54\n:00000001FF\n", "0", "LINE 2: 00012 GIVEN TWO VALUES !"},
+      {"past.s19", "S113FFF0000102030405060708090A0B0C0D0E0F85\n", "8", "LINE 1: 10000 BEYOND BUFFER !"},
+      {"bin.hex", std::string("\x7f" "ELF\x02\x01\x01\0\0", 9), "0", "LINE 1: NOT AN INTEL HEX FILE !"},
+      {"empty.hex", "", "0", "LINE 1: NOT AN INTEL HEX FILE !"},
+      {"text.s19", "\n:040010001122334442\n", "0", "LINE 2: NOT AN S-RECORD FILE !"},
+      {"noend.hex", good + good, "0", "LINE 3: END RECORD MISSING !"},
+      {"dosend.hex", good + "\x1a:00000001FF\n", "0", "LINE 2: END RECORD MISSING !"},
+      {"after.hex", good + ":00000001FF\n" + good, "0", "LINE 3: RECORD AFTER END RECORD !"},
+      {"after.s19", "S1070010112233443E\nS9030000FC\nS1070010112233443E\n", "0", "LINE 3: RECORD AFTER END RECORD !"},
+      {"long.hex", good + ":" + std::string(2000, '0') + "\n", "0", "LINE 2: RECORD TOO LONG !"},
+      {"huge.s19", std::string(1000000, '\n') + "S1070010112233443E\n", "0", "FILE TOO LARGE !"},
+  };
+  for (const RefusedFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    BufferRig rig;
+    fill_pattern(rig);
+    rig.dir.write(c.name, c.text);
+    const std::string message = c.message;
+    rig.terminal.keys(c.name).enter().keys(c.typedStart).enter().then([&message](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 11, 41, 38), message + std::string(38 - message.size(), ' '));
+      EXPECT_EQ(text_at(s, 12, 41, 38), std::string(38, ' '));
+      EXPECT_EQ(text_at(s, 14, 43, 28), "Press any key to continue.  ");
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(load_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 2);
+    for (uint32_t a = 0; a < rig.e.buffer.sizeBytes; ++a) ASSERT_EQ(rig.at(a), uint8_t(a * 5 + 1)) << std::hex << a;
+  }
+}
+
+TEST(LoadTextImage, AGoodFileShowsWhereItLanded) {
+  struct Landing {
+    const char* name;
+    std::string text;
+    const char* typedStart;
+    const char* where;
+  };
+  const Landing cases[] = {
+      {"a.HEX", ":040010001122334442\n:00000001FF\n", "8000", "Loaded 08010-08013"},
+      {"b.s19", "S0030000FC\nS5030000FC\n", "0", "Loaded no data"},
+      {"c.bin", "plain bytes", "0", ""},  // a plain binary image lands where it was asked to
+  };
+  for (const Landing& c : cases) {
+    SCOPED_TRACE(c.name);
+    BufferRig rig;
+    rig.dir.write(c.name, c.text);
+    const std::string where = c.where;
+    rig.terminal.keys(c.name).enter().keys(c.typedStart).enter().then([&where](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 11, 41, 5), "Ok ! ");
+      EXPECT_EQ(text_at(s, 12, 41, 38), where + std::string(38 - where.size(), ' '));
+    });
+    rig.terminal.key(' ').esc();
+    ASSERT_TRUE(rig.run(load_buffer_command));
+    EXPECT_EQ(rig.terminal.beeps(), 1);
+  }
+}
+
+// SAVE writes the range by the name's extension; LOAD of that file at 0 gives it back.
+TEST(SaveTextImage, WhatSaveWritesLoadsBackToTheSameRange) {
+  for (const char* name : {"out.hex", "out.S19"}) {
+    SCOPED_TRACE(name);
+    BufferRig from;
+    fill_pattern(from);
+    from.terminal.keys(name).keys("\r8000\r80FF\r").then([](const TextScreen& s) { EXPECT_EQ(text_at(s, 13, 41, 4), "Ok !"); });
+    from.terminal.key(' ').esc();
+    ASSERT_TRUE(from.run(save_buffer_command));
+    EXPECT_EQ(from.dir.read(name).substr(0, 1), image_format_for(name) == ImageFormat::intelHex ? ":" : "S");
+
+    BufferRig to;
+    to.dir.write(name, from.dir.read(name));
+    to.terminal.keys(name).keys("\r0\r").then([](const TextScreen& s) {
+      EXPECT_EQ(text_at(s, 12, 41, 18), "Loaded 08000-080FF");
+    });
+    to.terminal.key(' ').esc();
+    ASSERT_TRUE(to.run(load_buffer_command));
+    for (uint32_t a = 0; a < to.e.buffer.sizeBytes; ++a)
+      ASSERT_EQ(to.at(a), a >= 0x8000 && a <= 0x80ff ? from.at(a) : 0xff) << std::hex << a;
+  }
 }
 
 }  // namespace
