@@ -5,6 +5,7 @@
 // reaches the card only through PortIo, and nothing outside it touches its state.
 #include <cstdint>
 
+#include "catalogue/device_codes.h"
 #include "platform/port_io.h"
 
 struct AdapterPorts {
@@ -21,12 +22,18 @@ struct RegisterImages {
   uint8_t routingImage = 0;      // base+6 (low half)
 };
 
+// What the driver is told of the selection: the family picks the pin routines, Vpp and Vcc the
+// programming supplies, the algorithm the pulse width, gang the sockets that take each pulse.
+struct DriverSettings {
+  Family family = Family::f2716;
+  Vpp vpp = Vpp::v25_0;
+  uint16_t gang = 0;  // sockets in the gang, minus one
+  Algorithm algorithm = Algorithm::normal50ms;
+  Vcc vcc = Vcc::v5_0;
+};
+
 struct DriverState {
-  uint16_t family = 0;
-  uint16_t vppIndex = 0;
-  uint16_t gangIndex = 0;
-  uint16_t algorithm = 0;
-  uint16_t vccIndex = 0;
+  DriverSettings device{};
   uint8_t gangMask = 0xfe;
   uint8_t pulseUnits = 0;
 };
@@ -65,7 +72,7 @@ class AdapterDriver {
   void adapter_set_ports(uint16_t base);
   void adapter_init();
   void adapter_reset();
-  uint16_t adapter_over_current();
+  bool adapter_over_current();  // the card senses Vcc or Vpp over current
   void write_image(int registerOffset);  // 0, 1, 2, 4, 5 or 6
   uint8_t read_data_bus();
   uint8_t read_status();
@@ -80,8 +87,7 @@ class AdapterDriver {
   void wait_program_pulse();
 
   // Device family routines.
-  void driver_set_device(uint16_t family, uint16_t vppIndex, uint16_t gangIndex, uint16_t algorithm,
-                         uint16_t vccIndex);
+  void driver_set_device(const DriverSettings& settings);
   void chip_select_socket(uint16_t socket);
   void chip_power_on();
   void chip_set_address(uint16_t low, uint16_t high);
@@ -92,8 +98,8 @@ class AdapterDriver {
   void chip_program_pulse(uint8_t value);
   void select_vpp_for_device();
 
-  // Identification: 0 when the card answers expected after count clock pulses, 1 otherwise.
-  uint16_t adapter_identify_step(uint16_t count, uint16_t expected);
+  // Identification: true when the card answers expected after count clock pulses.
+  bool adapter_identify_step(uint16_t count, uint16_t expected);
 
   // In demonstration mode there is no card to clock the timebases: the waits return at once.
   void set_skip_waits(bool skip) { skipWaits_ = skip; }

@@ -6,19 +6,12 @@
 #include <stdexcept>
 
 #include "adapter/adapter_driver.h"
+#include "adapter/card_registers.h"
 #include "platform/abort.h"
 
 namespace {
-// Mode words of the two 8255s. Port A of the first one is the data bus; 90h turns it into an
-// input while chips are read. The second one keeps 88h for the whole run: ports A and B and the
-// low half of C out, the high half of C (over-current and timebase inputs) in.
-constexpr uint8_t modeAllOutput = 0x80;
-constexpr uint8_t modeSupplyPpi = 0x88;
-constexpr uint8_t modeDataBusInputBit = 0x10;
-
 constexpr uint8_t supplyIdle = 0xfa;   // Vcc off (3), Vpp off (7), read strobe (bit 1) inactive
 constexpr uint8_t routingIdle = 0x0f;  // no Vpp routing, Vcc routed to pin 26
-constexpr uint8_t overCurrentSenseBits = 0x30;
 }  // namespace
 
 AdapterDriver::AdapterDriver(PortIo& io) : io_(io) {}
@@ -39,29 +32,29 @@ void AdapterDriver::adapter_set_ports(uint16_t base) {
 }
 
 void AdapterDriver::adapter_init() {
-  out(3, modeAllOutput);
-  out(7, modeSupplyPpi);
+  out(reg::dataMode, modeAllOutput);
+  out(reg::supplyMode, modeSupplyPpi);
   adapter_reset();
 }
 
 void AdapterDriver::adapter_reset() {
-  out(3, modeAllOutput);
+  out(reg::dataMode, modeAllOutput);
   images_.dataImage = 0x00;
   images_.addressLowImage = 0x00;
   images_.addressHighImage = 0x00;
   images_.supplyImage = supplyIdle;
   images_.routingImage = routingIdle;
-  write_image(0);
-  write_image(1);
-  write_image(2);
-  write_image(4);
-  write_image(6);
+  write_image(reg::data);
+  write_image(reg::addressLow);
+  write_image(reg::addressHigh);
+  write_image(reg::supply);
+  write_image(reg::routing);
 }
 
-uint16_t AdapterDriver::adapter_over_current() {
+bool AdapterDriver::adapter_over_current() {
   // Read at once: the sense lines are latched by the card, and the test runs between pulses.
-  const uint8_t status = in(6);
-  return (status & overCurrentSenseBits) == overCurrentSenseBits ? 0 : 255;
+  const uint8_t status = in(reg::routing);
+  return (status & overCurrentSenseBits) != overCurrentSenseBits;
 }
 
 uint8_t& AdapterDriver::image(int registerOffset) {
@@ -83,23 +76,23 @@ void AdapterDriver::write_image(int registerOffset) {
 
 uint8_t AdapterDriver::read_data_bus() {
   delay_settle();
-  return in(0);
+  return in(reg::data);
 }
 
 uint8_t AdapterDriver::read_status() {
   delay_settle();
-  return in(6);
+  return in(reg::routing);
 }
 
 void AdapterDriver::set_vcc_level(uint8_t code) {
   images_.supplyImage = static_cast<uint8_t>((images_.supplyImage & 0x3f) | ((code & 0x03) << 6));
-  write_image(4);
+  write_image(reg::supply);
   delay_supply();
 }
 
 void AdapterDriver::set_vpp_level(uint8_t code) {
   images_.supplyImage = static_cast<uint8_t>((images_.supplyImage & 0xc7) | ((code & 0x07) << 3));
-  write_image(4);
+  write_image(reg::supply);
   delay_supply();
 }
 

@@ -5,6 +5,8 @@
 // from those of another column.
 #include <cstdint>
 
+#include "catalogue/device_codes.h"
+
 enum class SetAddressVariant { A, B, C, D, E, F, G };
 enum class ReadModeVariant { A, B, C, D, E, F, G };
 enum class ReadByteVariant { A, B, C };
@@ -53,4 +55,7 @@ using family_table_letters::familyRoutines;
 
 // The routines of a family index; an index outside the table (no selection produces one) runs
 // those of family 0 rather than reading past the table.
-inline const FamilyRoutines& routines_of(uint16_t family) { return familyRoutines[family < 16 ? family : 0]; }
+inline const FamilyRoutines& routines_of(Family family) {
+  const uint16_t i = index_of(family);
+  return familyRoutines[i < 16 ? i : 0];
+}

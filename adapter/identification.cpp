@@ -11,42 +11,38 @@
 // and the wrap-around of 256 pulses (count 0) back to 00h.
 #include "adapter/identification.h"
 
+#include "adapter/card_registers.h"
 #include "adapter/image_bits.h"
 
 const IdentifyStep identifySteps[8] = {
     {0x01, 0xb}, {0x22, 0xa}, {0x47, 0x9}, {0x80, 0x2}, {0x9d, 0xe}, {0xe5, 0x1}, {0x3f, 0x6}, {0x00, 0xa},
 };
 
-namespace {
-constexpr uint8_t counterEnable = 0x04;  // base+5 bit 2
-constexpr uint8_t counterClock = 0x08;   // base+5 bit 3
-}  // namespace
-
 // Straight port writes without settle times: the counter is clocked as fast as the bus allows.
-uint16_t AdapterDriver::adapter_identify_step(uint16_t count, uint16_t expected) {
+bool AdapterDriver::adapter_identify_step(uint16_t count, uint16_t expected) {
   uint8_t& select = images_.selectImage;
   clear_bits(select, counterEnable | counterClock);
-  out(5, select);
+  out(reg::select, select);
   set_bits(select, counterClock);
-  out(5, select);
+  out(reg::select, select);
   clear_bits(select, counterClock);
-  out(5, select);
+  out(reg::select, select);
   set_bits(select, counterEnable);
-  out(5, select);
+  out(reg::select, select);
   const unsigned pulses = (count & 0xff) == 0 ? 256u : (count & 0xffu);
   for (unsigned i = 0; i < pulses; ++i) {
     set_bits(select, counterClock);
-    out(5, select);
+    out(reg::select, select);
     clear_bits(select, counterClock);
-    out(5, select);
+    out(reg::select, select);
   }
-  const uint8_t answer = in(8) & 0x0f;
-  return answer == (expected & 0xff) ? 0 : 1;
+  const uint8_t answer = in(reg::identification) & 0x0f;
+  return answer == (expected & 0xff);
 }
 
 bool adapter_identify(AdapterDriver& driver) {
   for (const IdentifyStep& step : identifySteps) {
-    if (driver.adapter_identify_step(step.count, step.expected) != 0) return false;
+    if (!driver.adapter_identify_step(step.count, step.expected)) return false;
   }
   return true;
 }

@@ -4,11 +4,9 @@
 #include <algorithm>
 
 #include "adapter/adapter_driver.h"
+#include "adapter/card_registers.h"
 
 namespace {
-constexpr uint8_t programTimebaseBit = 6;
-constexpr uint8_t fastTimebaseBit = 7;
-
 // An 8-bit count of periods where 0 stands for 256.
 unsigned periods_of(uint8_t count) { return count == 0 ? 256u : count; }
 }  // namespace
@@ -22,13 +20,18 @@ void AdapterDriver::wait_timebase(uint8_t n) {
 
 void AdapterDriver::wait_program_pulse() {
   if (skipWaits_) return;
-  switch (state_.algorithm) {
-    case 0: wait_edges(programTimebaseBit, 40, programTimebasePeriod_ns); return;
-    case 1: wait_edges(programTimebaseBit, 8, programTimebasePeriod_ns); return;
-    case 2: wait_edges(programTimebaseBit, 4, programTimebasePeriod_ns); return;
-    case 5: wait_edges(fastTimebaseBit, periods_of(state_.pulseUnits), fastTimebasePeriod_ns); return;
-    default: wait_edges(programTimebaseBit, periods_of(state_.pulseUnits), programTimebasePeriod_ns); return;
+  switch (state_.device.algorithm) {
+    case Algorithm::normal50ms: wait_edges(programTimebaseBit, 40, programTimebasePeriod_ns); return;
+    case Algorithm::normal10ms: wait_edges(programTimebaseBit, 8, programTimebasePeriod_ns); return;
+    case Algorithm::normal5ms: wait_edges(programTimebaseBit, 4, programTimebasePeriod_ns); return;
+    case Algorithm::quickPulse:
+      wait_edges(fastTimebaseBit, periods_of(state_.pulseUnits), fastTimebasePeriod_ns);
+      return;
+    case Algorithm::intelligent:
+    case Algorithm::interactive: break;
   }
+  // Intelligent, interactive, and any index outside the table: pulseUnits of the program timebase.
+  wait_edges(programTimebaseBit, periods_of(state_.pulseUnits), programTimebasePeriod_ns);
 }
 
 // Each period: wait for the bit to be 1, then 0, then 1 again, so the wait ends on the n-th rising

@@ -15,6 +15,7 @@
 #include "support/scripted_terminal.h"
 #include "console/console.h"
 #include "shell/eprog.h"
+#include "shell/main_menu.h"
 #include "sim/simulated_programmer.h"
 
 namespace {
@@ -74,9 +75,8 @@ int main() {
   choose_bench_type(e, intel, "27010");
   e.selection.gang = 7;
   set_selection_text(e.selection.gangText, gangTexts[7]);
-  const Selection& s = e.selection;
-  driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-  sim.set_selection(s);
+  e.chipPlacement = &sim;
+  hand_selection_to_driver(e);
 
   bool allOk = true;
   terminal.key('Y').then([&](const TextScreen& screen) {

@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
+#include "operations/selection_settings.h"
 #include "shell/eprog.h"
 
 // False when the maker has no type of that name.
@@ -13,8 +14,7 @@ inline bool choose_bench_type(Eprog& e, int manufacturer, const char* name) {
     if (std::strcmp(device_type(manufacturer, t).name, name) != 0) continue;
     apply_manufacturer_choice(e.selection_context(), manufacturer);
     apply_type_choice(e.selection_context(), manufacturer, t);
-    const Selection& s = e.selection;
-    e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
+    e.driver.driver_set_device(driver_settings_of(e.selection));
     return true;
   }
   return false;

@@ -74,7 +74,7 @@ RoundResult one_round(const std::string& dir) {
   });
   terminal.esc().keys("CY").then([&](const TextScreen& s) { result.compareLine = panel_text(s, 13); });
   terminal.esc().keys("Q");
-  result.status = run_eprog(console, sim, settings, [&sim](const Selection& sel) { sim.set_selection(sel); }).status;
+  result.status = run_eprog(console, sim, settings, &sim).status;
   for (int s = 0; s < socketsInGang; ++s) {
     uint32_t sum = 0;
     if (const SimChip* chip = sim.chip(s))

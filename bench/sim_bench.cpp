@@ -14,11 +14,7 @@
 #include "sim/simulated_programmer.h"
 
 namespace {
-constexpr uint16_t family271000 = 8;
-constexpr uint16_t vpp12_75Index = 3;
-constexpr uint16_t quickPulse = 5;
 constexpr uint16_t eightSockets = 7;
-constexpr uint16_t vcc6_25Index = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,10 +22,10 @@ int main(int argc, char** argv) {
   AdapterDriver driver(sim);
   driver.adapter_set_ports(0x280);
   driver.adapter_init();
-  sim.insert_chips(family271000, vpp12_75Index, quickPulse);
-  driver.driver_set_device(family271000, vpp12_75Index, eightSockets, quickPulse, vcc6_25Index);
+  sim.insert_chips(Family::f271000, Vpp::v12_75, Algorithm::quickPulse);
+  driver.driver_set_device({Family::f271000, Vpp::v12_75, eightSockets, Algorithm::quickPulse, Vcc::v6_25});
 
-  uint32_t size = familySizes[family271000];
+  uint32_t size = familySizes[index_of(Family::f271000)];
   if (argc > 1) size = std::min<uint32_t>(size, uint32_t(std::strtoul(argv[1], nullptr, 0)));
   std::vector<uint8_t> image(size);
   uint32_t x = 0x2545f491;

@@ -10,5 +10,5 @@ struct BufferContext {
   Console& console;
   MemoryBuffer& buffer;
   bool& checksumStale;                 // set whenever a command changes buffer bytes
-  const std::string& debuggerCommand;  // the tool DEBUG MEMORY BUFFER starts
+  const std::string& debuggerCommand;  // the tool DEBUG MEMORY BUFFER starts; blank: hexedit
 };

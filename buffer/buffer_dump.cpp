@@ -6,10 +6,6 @@
 
 namespace {
 
-bool is_hex_key(int k) {
-  return (k >= '0' && k <= '9') || (k >= 'A' && k <= 'F') || (k >= 'a' && k <= 'f');
-}
-
 // At least five digits, as the address space reaches 1FFFFh.
 void print_address(Console& con, uint32_t address) { con.print("%05X  ", address); }
 
@@ -79,7 +75,7 @@ void enter_buffer_bytes(const BufferContext& ctx, uint32_t a) {
       continue;
     }
     const int k2 = echo();
-    if (!is_hex_key(k1)) break;
+    if (!is_hex_digit(k1)) break;
     if (k2 == keyEnter) {
       byte = hex_digit_value(char(k1));
       break;

@@ -3,6 +3,7 @@
 #include "buffer/buffer_editor.h"
 
 #include "buffer/buffer_commands.h"
+#include "console/hex_text.h"
 
 namespace {
 constexpr int commandLineChars = 39;  // the DOS input block holds 40 with the closing CR
@@ -35,17 +36,10 @@ const char* skip_blanks(const char* p) {
   return p;
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Digits shift in from the right, so that only the last eight count; no digit gives 0.
 const char* take_address(const char* p, uint32_t& value) {
   value = 0;
-  for (int d; (d = hex_value(*p)) >= 0; ++p) value = (value << 4) | uint32_t(d);
+  for (; is_hex_digit(*p); ++p) value = (value << 4) | hex_digit_value(*p);
   return p;
 }
 

@@ -34,12 +34,10 @@ void debug_buffer_command(const BufferContext& ctx) {
   const int fdFlags = fcntl(ctx.buffer.fd, F_GETFD);
   if (fdFlags >= 0) fcntl(ctx.buffer.fd, F_SETFD, fdFlags & ~FD_CLOEXEC);
   con.clear_window(0, 0, 24, 79);
-  con.set_cursor(0, 0);
-  con.put_text("First  64K memory buffer starting address at ");
+  con.put_text_at(0, 0, "First  64K memory buffer starting address at ");
   con.print("%s offset 00000\n", path.c_str());
   if (ctx.buffer.sizeBytes == 0x20000) {
-    con.set_cursor(1, 0);
-    con.put_text("Second 64K memory buffer starting address at ");
+    con.put_text_at(1, 0, "Second 64K memory buffer starting address at ");
     con.print("%s offset 10000\n", path.c_str());
   }
   con.print("\n");

@@ -62,7 +62,7 @@ void ImageStage::commit(std::span<uint8_t> image) const {
 bool decode_hex(std::string_view text, std::span<uint8_t> out, size_t& digits) {
   digits = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (!is_hex_digit(text[i])) return false;
     const uint8_t v = hex_digit_value(text[i]);
     const size_t at = i / 2;
     if (at < out.size()) out[at] = uint8_t(i % 2 ? (out[at] << 4) | v : v);

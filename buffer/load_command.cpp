@@ -14,11 +14,6 @@
 #include "platform/name_encoding.h"
 
 namespace {
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
-
 // Without blocking at the open: a FIFO that nobody writes would hold "Loading now..." for ever.
 // A folder opens on Linux, and every read of it then fails; a FIFO or a socket is no image
 // either. A character device (/dev/zero) is read like a file.
@@ -51,19 +46,19 @@ void load_buffer_command(const BufferContext& ctx) {
   for (;;) {
     char name[imageNameSize];
     uint32_t start = 0;
-    if (ask_load_target(ctx, name, start) != 0) break;
-    place(con, 10, 41, "Loading now...");
+    if (!ask_load_target(ctx, name, start)) break;
+    con.put_text_at(10, 41, "Loading now...");
     const ImageLoad load = load_image_file(ctx.buffer, name, start);
     if (load.ok()) {
-      place(con, 11, 41, "Ok !");
+      con.put_text_at(11, 41, "Ok !");
       con.put_char(bel);
       // A HEX or S-record file lands where its addresses say: the user needs to know where.
-      if (load.format != ImageFormat::binary) place(con, 12, 41, image_loaded_text(load.read).c_str());
+      if (load.format != ImageFormat::binary) con.put_text_at(12, 41, image_loaded_text(load.read).c_str());
     } else {
-      place(con, 11, 41, load.opened ? image_error_text(load).c_str() : "FILE NOT FOUND !");
+      con.put_text_at(11, 41, load.opened ? image_error_text(load).c_str() : "FILE NOT FOUND !");
       con.beep_twice();
     }
-    place(con, 14, 43, "Press any key to continue.  ");
+    con.put_text_at(14, 43, "Press any key to continue.  ");
     con.get_key();
   }
   con.clear_window(4, 40, 23, 79);

@@ -10,11 +10,12 @@ struct MemoryBuffer;
 
 inline constexpr int imageNameSize = 20;  // at most 19 typed characters
 
-// The LOAD prompts: file name and buffer starting address. 0 when both are accepted, 1 on ESC.
-uint16_t ask_load_target(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start);
-// The SAVE prompts: file name, starting address and end address (not below the start). 0 when
-// all are accepted, 1 on ESC.
-uint16_t ask_save_range(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start, uint32_t& end);
+// The LOAD prompts: file name and buffer starting address. True when both are accepted, false on
+// ESC.
+bool ask_load_target(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start);
+// The SAVE prompts: file name, starting address and end address (not below the start). True when
+// all are accepted, false on ESC.
+bool ask_save_range(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start, uint32_t& end);
 
 // Reads the file into the buffer from start on, in the format its name promises. Not opened(),
 // with the buffer untouched, when the name does not open as a readable file.

@@ -8,59 +8,53 @@
 namespace {
 constexpr int addressInputSize = 6;  // at most 5 hex digits
 
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
-
-// Result 0 with the name filled in, 1 on ESC.
-uint16_t ask_file_name(Console& con, const char* prompt, char (&name)[imageNameSize]) {
+// True with the name filled in, false on ESC.
+bool ask_file_name(Console& con, const char* prompt, char (&name)[imageNameSize]) {
   for (;;) {
     con.clear_window(6, 41, 16, 78);
-    place(con, 6, 41, prompt);
-    place(con, 10, 41, " <ESC> back to main menu.");
+    con.put_text_at(6, 41, prompt);
+    con.put_text_at(10, 41, " <ESC> back to main menu.");
     con.set_cursor(7, 41);
     con.input_line(name, imageNameSize);
-    if (name[0] == keyEsc) return 1;
-    if (name[0] != '\0') return 0;
+    if (name[0] == keyEsc) return false;
+    if (name[0] != '\0') return true;
   }
 }
 
 // Asks at prompt_row (input one row below) until accept(value) holds; a refused value shows
-// error at error_row with two beeps and a pause. Result 0 with value set, 1 on ESC.
+// error at error_row with two beeps and a pause. True with value set, false on ESC.
 template <typename Accept>
-uint16_t ask_address(Console& con, int clear_from, int prompt_row, const char* prompt, int error_row,
+bool ask_address(Console& con, int clear_from, int prompt_row, const char* prompt, int error_row,
                      const char* error, uint32_t& value, Accept accept) {
   for (;;) {
     con.clear_window(clear_from, 41, 16, 78);
-    place(con, prompt_row, 41, prompt);
+    con.put_text_at(prompt_row, 41, prompt);
     char text[addressInputSize];
     con.set_cursor(prompt_row + 1, 41);
     con.input_line(text, addressInputSize);
-    if (text[0] == keyEsc) return 1;
+    if (text[0] == keyEsc) return false;
     if (text[0] == '\0') continue;
-    if (hex_text_to_long(text, value) == 1 && accept(value)) return 0;
-    place(con, error_row, 41, error);
+    if (hex_text_to_long(text, value) && accept(value)) return true;
+    con.put_text_at(error_row, 41, error);
     con.beep_twice();
     con.delay_loop(200);
   }
 }
 
-uint16_t ask_start(const BufferContext& ctx, uint32_t& start) {
+bool ask_start(const BufferContext& ctx, uint32_t& start) {
   const uint32_t size = ctx.buffer.sizeBytes;
   return ask_address(ctx.console, 8, 8, "Enter buffer starting address :", 10, "Out of range ?", start,
                      [size](uint32_t v) { return v < size; });
 }
 }  // namespace
 
-uint16_t ask_load_target(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start) {
-  if (ask_file_name(ctx.console, "Enter file name to be loaded :", name) != 0) return 1;
-  return ask_start(ctx, start);
+bool ask_load_target(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start) {
+  return ask_file_name(ctx.console, "Enter file name to be loaded :", name) && ask_start(ctx, start);
 }
 
-uint16_t ask_save_range(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start, uint32_t& end) {
-  if (ask_file_name(ctx.console, "Enter file name to be saved :", name) != 0) return 1;
-  if (ask_start(ctx, start) != 0) return 1;
+bool ask_save_range(const BufferContext& ctx, char (&name)[imageNameSize], uint32_t& start, uint32_t& end) {
+  if (!ask_file_name(ctx.console, "Enter file name to be saved :", name)) return false;
+  if (!ask_start(ctx, start)) return false;
   const uint32_t size = ctx.buffer.sizeBytes;
   const uint32_t first = start;
   return ask_address(ctx.console, 10, 10, "Enter buffer end address :", 12, "Range error ?", end,

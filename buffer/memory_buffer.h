@@ -8,16 +8,17 @@
 #include <cstdint>
 #include <string>
 
+#include "operations/buffer_bytes.h"
+
 struct MemoryBuffer {
   uint8_t* lowHalf = nullptr;   // buffer bytes 00000h..0FFFFh
   uint8_t* highHalf = nullptr;  // buffer bytes 10000h..1FFFFh, only in a 128 KiB buffer
   uint32_t sizeBytes = 0;
   int fd = -1;                  // the memory file behind the mapping
 
+  BufferBytes bytes() const { return {lowHalf, highHalf, sizeBytes}; }
   // Callers pass only addresses below sizeBytes.
-  uint8_t& buffer_at(uint32_t address) {
-    return address >= 0x10000 ? highHalf[address - 0x10000] : lowHalf[address & 0xffff];
-  }
+  uint8_t& buffer_at(uint32_t address) const { return bytes().at(address); }
 };
 
 // Maps sizeBytes (65536 for index 0, 131072 for index 1) and fills it with FFh. On failure the

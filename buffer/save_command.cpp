@@ -11,11 +11,6 @@
 #include "platform/name_encoding.h"
 
 namespace {
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
-
 enum class SaveOutcome { saved, notCreated, writeFailed };
 
 // The range in the format the name's extension promises.
@@ -33,15 +28,15 @@ bool file_exists(const std::string& path) {
 void report(Console& con, int row, SaveOutcome outcome) {
   switch (outcome) {
     case SaveOutcome::saved:
-      place(con, row, 41, "Ok !");
+      con.put_text_at(row, 41, "Ok !");
       con.put_char(bel);
       return;
     case SaveOutcome::notCreated:
-      place(con, row, 41, "CAN NOT CREATE FILE ! NOT SAVED.");
+      con.put_text_at(row, 41, "CAN NOT CREATE FILE ! NOT SAVED.");
       con.beep_twice();
       return;
     case SaveOutcome::writeFailed:
-      place(con, row, 41, "WRITE ERROR ! FILE NOT SAVED.");
+      con.put_text_at(row, 41, "WRITE ERROR ! FILE NOT SAVED.");
       con.beep_twice();
       return;
   }
@@ -55,24 +50,24 @@ void save_buffer_command(const BufferContext& ctx) {
     char name[imageNameSize];
     uint32_t start = 0;
     uint32_t end = 0;
-    if (ask_save_range(ctx, name, start, end) != 0) break;
-    place(con, 12, 41, "Saving now...");
+    if (!ask_save_range(ctx, name, start, end)) break;
+    con.put_text_at(12, 41, "Saving now...");
     ImageWriter writer;
     const std::string path = typed_name_path(name);
     if (file_exists(path)) {
-      place(con, 14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
+      con.put_text_at(14, 41, "FILE EXISTED! OVERRIDE(Y/N)?");
       const int key = con.read_menu_key();
       if (Console::fold_upper(key) != 'Y') continue;
       con.put_char(uint8_t(key));
       const SaveOutcome outcome =
           writer.open_replace(path) ? write_range(ctx.buffer, writer, name, start, end) : SaveOutcome::notCreated;
       report(con, 15, outcome);
-      place(con, 16, 43, "Press any key to continue. ");
+      con.put_text_at(16, 43, "Press any key to continue. ");
     } else {
       const SaveOutcome outcome =
           writer.open_new(path) ? write_range(ctx.buffer, writer, name, start, end) : SaveOutcome::notCreated;
       report(con, 13, outcome);
-      place(con, 16, 43, "Press any key to continue.  ");
+      con.put_text_at(16, 43, "Press any key to continue.  ");
     }
     con.get_key();
   }

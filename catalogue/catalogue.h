@@ -5,6 +5,8 @@
 // where it can be.
 #include <cstdint>
 
+#include "catalogue/device_codes.h"
+
 inline constexpr int manufacturerCount = 20;
 inline constexpr int familyCount = 16;
 inline constexpr int vppCount = 6;
@@ -31,35 +33,31 @@ inline constexpr uint32_t familySizes[familyCount] = {
     0x800,   0x1000,  0x2000,  0x4000, 0x8000, 0x10000, 0x10000, 0x22d0,
     0x20000, 0x20000, 0x20000, 0x4000, 0x8000, 0x800,   0x800,   0x2000};
 
-inline constexpr uint16_t firstEepromFamily = 13;  // 13..15: the 5-volt EEPROMs
-inline constexpr bool family_is_eeprom(uint16_t family) { return family >= firstEepromFamily; }
+// 2816A, 2817A and 2864A: the 5-volt EEPROMs.
+inline constexpr bool family_is_eeprom(uint16_t family) { return family >= index_of(Family::f2816A); }
+inline constexpr bool family_is_eeprom(Family family) { return family_is_eeprom(index_of(family)); }
 
 inline constexpr const char* vppTexts[vppCount] = {"25.0V", "21.0V", "13.0V", "12.75V", "12.5V", "5.0V"};
 inline constexpr const char* vccTexts[vccCount] = {"5.0V", "6.0V", "6.25V"};
 inline constexpr const char* gangTexts[gangCount] = {"1 socket",  "2 sockets", "3 sockets", "4 sockets",
                                                      "5 sockets", "6 sockets", "7 sockets", "8 sockets"};
 
-inline constexpr uint16_t algorithmQuickPulse = 5;
-inline constexpr uint16_t algorithmInteractive = 4;
-inline constexpr uint16_t algorithmIntelligent = 3;
-inline constexpr uint16_t vpp12_75 = 3;
-inline constexpr uint16_t vpp12_5 = 4;
-
 inline constexpr const char* algorithmTexts[algorithmCount] = {
     "normal, 50ms", "normal, 10ms", "normal, 5ms", "intelligent", "interactive", "quick-pulse"};
 inline constexpr const char* algorithmMenuTexts[algorithmCount] = {
     "normal -- 50 ms",     "normal -- 10 ms",       "normal -- 5 ms",
     "intelligent -- 1 ms", "interactive -- 0.5 ms", "quick-pulse -- 0.1 ms"};
-inline constexpr uint16_t vccForAlgorithm[algorithmCount] = {0, 0, 0, 1, 1, 2};
+inline constexpr Vcc vccForAlgorithm[algorithmCount] = {Vcc::v5_0, Vcc::v5_0, Vcc::v5_0,
+                                                      Vcc::v6_0, Vcc::v6_0, Vcc::v6_25};
 
 inline constexpr const char* bufferSizeTexts[bufferSizeCount] = {"64K", "128K"};
 
 struct DeviceType {
   const char* menuName;  // as listed in the type menu
   const char* name;      // as stored in the Selection (DON'T CARE drops the " -12.5V" suffix)
-  uint16_t family;
-  uint16_t vpp;
-  uint16_t algorithm;
+  Family family;
+  Vpp vpp;
+  Algorithm algorithm;
 };
 
 // Menu key of entry i: "1".."9", then "A" onwards.
@@ -72,263 +70,267 @@ inline constexpr int menu_entry_for_key(int key) {
 }
 
 namespace device_tables {
+using F = Family;
+using V = Vpp;
+using A = Algorithm;
+
 // 0 "DON'T CARE"
 inline constexpr DeviceType types0[] = {
-    {"2716B -12.5V", "2716B", 0, 4, 2},
-    {"27(C)16 -25V", "27(C)16", 0, 0, 1},
-    {"27(C)32 -25V", "27(C)32", 1, 0, 1},
-    {"2732A -21V", "2732A", 1, 1, 1},
-    {"2732B -12.5V", "2732B", 1, 4, 1},
-    {"27(C)64 -21V", "27(C)64", 2, 1, 3},
-    {"2764A -12.5V", "2764A", 2, 4, 3},
-    {"27C64 -12.5V", "27C64", 2, 4, 3},
-    {"27(C)128 -21V", "27(C)128", 3, 1, 3},
-    {"27128A -12.5V", "27128A", 3, 4, 3},
-    {"27C128 -12.5V", "27C128", 3, 4, 3},
-    {"27(C)256 -21V", "27(C)256", 4, 1, 3},
-    {"27256A -12.5V", "27256A", 4, 4, 3},
-    {"27C256 -12.5V", "27C256", 4, 4, 3},
-    {"27512 -12.5V", "27512", 5, 4, 3},
-    {"27C512 -12.5V", "27C512", 5, 4, 3},
-    {"27010 -12.5V", "27010", 8, 4, 3},
-    {"27100 -12.5V", "27100", 9, 4, 3},
-    {"2816A -5V", "2816A", 13, 5, 1},
-    {"2817A -5V", "2817A", 14, 5, 1},
-    {"2864A -5V", "2864A", 15, 5, 1},
+    {"2716B -12.5V", "2716B", F::f2716, V::v12_5, A::normal5ms},
+    {"27(C)16 -25V", "27(C)16", F::f2716, V::v25_0, A::normal10ms},
+    {"27(C)32 -25V", "27(C)32", F::f2732, V::v25_0, A::normal10ms},
+    {"2732A -21V", "2732A", F::f2732, V::v21_0, A::normal10ms},
+    {"2732B -12.5V", "2732B", F::f2732, V::v12_5, A::normal10ms},
+    {"27(C)64 -21V", "27(C)64", F::f2764, V::v21_0, A::intelligent},
+    {"2764A -12.5V", "2764A", F::f2764, V::v12_5, A::intelligent},
+    {"27C64 -12.5V", "27C64", F::f2764, V::v12_5, A::intelligent},
+    {"27(C)128 -21V", "27(C)128", F::f27128, V::v21_0, A::intelligent},
+    {"27128A -12.5V", "27128A", F::f27128, V::v12_5, A::intelligent},
+    {"27C128 -12.5V", "27C128", F::f27128, V::v12_5, A::intelligent},
+    {"27(C)256 -21V", "27(C)256", F::f27256, V::v21_0, A::intelligent},
+    {"27256A -12.5V", "27256A", F::f27256, V::v12_5, A::intelligent},
+    {"27C256 -12.5V", "27C256", F::f27256, V::v12_5, A::intelligent},
+    {"27512 -12.5V", "27512", F::f27512, V::v12_5, A::intelligent},
+    {"27C512 -12.5V", "27C512", F::f27512, V::v12_5, A::intelligent},
+    {"27010 -12.5V", "27010", F::f271000, V::v12_5, A::intelligent},
+    {"27100 -12.5V", "27100", F::f27301, V::v12_5, A::intelligent},
+    {"2816A -5V", "2816A", F::f2816A, V::v5_0, A::normal10ms},
+    {"2817A -5V", "2817A", F::f2817A, V::v5_0, A::normal10ms},
+    {"2864A -5V", "2864A", F::f2864A, V::v5_0, A::normal10ms},
 };
 // 1 "AMD"
 inline constexpr DeviceType types1[] = {
-    {"2716B", "2716B", 0, 4, 2},
-    {"2716/9716", "2716/9716", 0, 0, 0},
-    {"2732/9732", "2732/9732", 1, 0, 0},
-    {"2732A/9732A", "2732A/9732A", 1, 1, 0},
-    {"2764/9764", "2764/9764", 2, 1, 3},
-    {"2764A", "2764A", 2, 2, 3},
-    {"9864", "9864", 15, 5, 2},
-    {"27128", "27128", 3, 1, 3},
-    {"27128A", "27128A", 3, 2, 3},
-    {"27256", "27256", 4, 2, 3},
-    {"27512", "27512", 5, 2, 3},
-    {"2817A", "2817A", 14, 5, 1},
-    {"2864A/B", "2864A/B", 15, 5, 1},
-    {"2764AF/APC", "2764AF/APC", 2, 1, 1},
-    {"27128AF/APC", "27128AF/APC", 3, 1, 1},
-    {"27256F/PC", "27256F/PC", 4, 1, 1},
-    {"27C256", "27C256", 4, 2, 3},
-    {"27C256F/PC", "27C256F/PC", 4, 1, 1},
-    {"27512PC", "27512PC", 5, 1, 2},
-    {"27C512", "27C512", 5, 2, 3},
-    {"27C512F/PC", "27C512F/PC", 5, 1, 2},
+    {"2716B", "2716B", F::f2716, V::v12_5, A::normal5ms},
+    {"2716/9716", "2716/9716", F::f2716, V::v25_0, A::normal50ms},
+    {"2732/9732", "2732/9732", F::f2732, V::v25_0, A::normal50ms},
+    {"2732A/9732A", "2732A/9732A", F::f2732, V::v21_0, A::normal50ms},
+    {"2764/9764", "2764/9764", F::f2764, V::v21_0, A::intelligent},
+    {"2764A", "2764A", F::f2764, V::v13_0, A::intelligent},
+    {"9864", "9864", F::f2864A, V::v5_0, A::normal5ms},
+    {"27128", "27128", F::f27128, V::v21_0, A::intelligent},
+    {"27128A", "27128A", F::f27128, V::v13_0, A::intelligent},
+    {"27256", "27256", F::f27256, V::v13_0, A::intelligent},
+    {"27512", "27512", F::f27512, V::v13_0, A::intelligent},
+    {"2817A", "2817A", F::f2817A, V::v5_0, A::normal10ms},
+    {"2864A/B", "2864A/B", F::f2864A, V::v5_0, A::normal10ms},
+    {"2764AF/APC", "2764AF/APC", F::f2764, V::v21_0, A::normal10ms},
+    {"27128AF/APC", "27128AF/APC", F::f27128, V::v21_0, A::normal10ms},
+    {"27256F/PC", "27256F/PC", F::f27256, V::v21_0, A::normal10ms},
+    {"27C256", "27C256", F::f27256, V::v13_0, A::intelligent},
+    {"27C256F/PC", "27C256F/PC", F::f27256, V::v21_0, A::normal10ms},
+    {"27512PC", "27512PC", F::f27512, V::v21_0, A::normal5ms},
+    {"27C512", "27C512", F::f27512, V::v13_0, A::intelligent},
+    {"27C512F/PC", "27C512F/PC", F::f27512, V::v21_0, A::normal5ms},
 };
 // 2 "Exel"
 inline constexpr DeviceType types2[] = {
-    {"2817A", "2817A", 14, 5, 2},
-    {"2864A", "2864A", 15, 5, 2},
-    {"2816A", "2816A", 13, 5, 2},
+    {"2817A", "2817A", F::f2817A, V::v5_0, A::normal5ms},
+    {"2864A", "2864A", F::f2864A, V::v5_0, A::normal5ms},
+    {"2816A", "2816A", F::f2816A, V::v5_0, A::normal5ms},
 };
 // 3 "Fujitsu"
 inline constexpr DeviceType types3[] = {
-    {"2732", "2732", 1, 0, 0},
-    {"27(C)32A", "27(C)32A", 1, 1, 0},
-    {"27(C)64", "27(C)64", 2, 1, 3},
-    {"27(C)128", "27(C)128", 3, 1, 3},
-    {"27256", "27256", 4, 4, 3},
-    {"27C256", "27C256", 4, 1, 3},
-    {"27C512", "27C512", 5, 3, 5},
-    {"271000", "271000", 9, 3, 5},
-    {"271001", "271001", 8, 3, 5},
-    {"27C256A/H", "27C256A/H", 4, 4, 3},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal50ms},
+    {"27(C)32A", "27(C)32A", F::f2732, V::v21_0, A::normal50ms},
+    {"27(C)64", "27(C)64", F::f2764, V::v21_0, A::intelligent},
+    {"27(C)128", "27(C)128", F::f27128, V::v21_0, A::intelligent},
+    {"27256", "27256", F::f27256, V::v12_5, A::intelligent},
+    {"27C256", "27C256", F::f27256, V::v21_0, A::intelligent},
+    {"27C512", "27C512", F::f27512, V::v12_75, A::quickPulse},
+    {"271000", "271000", F::f27301, V::v12_75, A::quickPulse},
+    {"271001", "271001", F::f271000, V::v12_75, A::quickPulse},
+    {"27C256A/H", "27C256A/H", F::f27256, V::v12_5, A::intelligent},
 };
 // 4 "Hitachi"
 inline constexpr DeviceType types4[] = {
-    {"462716", "462716", 0, 0, 0},
-    {"462732(P)", "462732(P)", 1, 0, 0},
-    {"482732AG", "482732AG", 1, 1, 0},
-    {"482764", "482764", 2, 1, 3},
-    {"27C64G", "27C64G", 2, 1, 3},
-    {"58064", "58064", 15, 5, 1},
-    {"4827128(P)", "4827128(P)", 3, 1, 3},
-    {"27128A", "27128A", 3, 4, 3},
-    {"27(C)256", "27(C)256", 4, 4, 3},
-    {"27512", "27512", 5, 4, 3},
-    {"27C301", "27C301", 9, 4, 3},
-    {"27C101", "27C101", 8, 4, 3},
+    {"462716", "462716", F::f2716, V::v25_0, A::normal50ms},
+    {"462732(P)", "462732(P)", F::f2732, V::v25_0, A::normal50ms},
+    {"482732AG", "482732AG", F::f2732, V::v21_0, A::normal50ms},
+    {"482764", "482764", F::f2764, V::v21_0, A::intelligent},
+    {"27C64G", "27C64G", F::f2764, V::v21_0, A::intelligent},
+    {"58064", "58064", F::f2864A, V::v5_0, A::normal10ms},
+    {"4827128(P)", "4827128(P)", F::f27128, V::v21_0, A::intelligent},
+    {"27128A", "27128A", F::f27128, V::v12_5, A::intelligent},
+    {"27(C)256", "27(C)256", F::f27256, V::v12_5, A::intelligent},
+    {"27512", "27512", F::f27512, V::v12_5, A::intelligent},
+    {"27C301", "27C301", F::f27301, V::v12_5, A::intelligent},
+    {"27C101", "27C101", F::f271000, V::v12_5, A::intelligent},
 };
 // 5 "Intel"
 inline constexpr DeviceType types5[] = {
-    {"2716", "2716", 0, 0, 0},
-    {"2816A", "2816A", 13, 5, 1},
-    {"2817A", "2817A", 14, 5, 2},
-    {"2732", "2732", 1, 0, 0},
-    {"2732A", "2732A", 1, 1, 0},
-    {"2732B", "2732B", 1, 4, 3},
-    {"P2732A", "P2732A", 1, 1, 1},
-    {"(P)2764", "(P)2764", 2, 1, 3},
-    {"2764A/27C64", "2764A/27C64", 2, 4, 3},
-    {"P2764A", "P2764A", 2, 3, 5},
-    {"87C64", "87C64", 2, 4, 3},
-    {"2864A", "2864A", 15, 5, 2},
-    {"27128", "27128", 3, 1, 3},
-    {"27128A", "27128A", 3, 4, 3},
-    {"P27128A", "P27128A", 3, 3, 5},
-    {"27256", "27256", 4, 4, 3},
-    {"27C256", "27C256", 4, 3, 5},
-    {"87C256", "87C256", 4, 3, 5},
-    {"P27256", "P27256", 4, 3, 5},
-    {"27512", "27512", 5, 4, 3},
-    {"P27512", "P27512", 5, 3, 5},
-    {"27010", "27010", 8, 3, 5},
+    {"2716", "2716", F::f2716, V::v25_0, A::normal50ms},
+    {"2816A", "2816A", F::f2816A, V::v5_0, A::normal10ms},
+    {"2817A", "2817A", F::f2817A, V::v5_0, A::normal5ms},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal50ms},
+    {"2732A", "2732A", F::f2732, V::v21_0, A::normal50ms},
+    {"2732B", "2732B", F::f2732, V::v12_5, A::intelligent},
+    {"P2732A", "P2732A", F::f2732, V::v21_0, A::normal10ms},
+    {"(P)2764", "(P)2764", F::f2764, V::v21_0, A::intelligent},
+    {"2764A/27C64", "2764A/27C64", F::f2764, V::v12_5, A::intelligent},
+    {"P2764A", "P2764A", F::f2764, V::v12_75, A::quickPulse},
+    {"87C64", "87C64", F::f2764, V::v12_5, A::intelligent},
+    {"2864A", "2864A", F::f2864A, V::v5_0, A::normal5ms},
+    {"27128", "27128", F::f27128, V::v21_0, A::intelligent},
+    {"27128A", "27128A", F::f27128, V::v12_5, A::intelligent},
+    {"P27128A", "P27128A", F::f27128, V::v12_75, A::quickPulse},
+    {"27256", "27256", F::f27256, V::v12_5, A::intelligent},
+    {"27C256", "27C256", F::f27256, V::v12_75, A::quickPulse},
+    {"87C256", "87C256", F::f27256, V::v12_75, A::quickPulse},
+    {"P27256", "P27256", F::f27256, V::v12_75, A::quickPulse},
+    {"27512", "27512", F::f27512, V::v12_5, A::intelligent},
+    {"P27512", "P27512", F::f27512, V::v12_75, A::quickPulse},
+    {"27010", "27010", F::f271000, V::v12_75, A::quickPulse},
 };
 // 6 "Mitsubishi"
 inline constexpr DeviceType types6[] = {
-    {"2716", "2716", 0, 0, 0},
-    {"2732", "2732", 1, 0, 0},
-    {"2732A", "2732A", 1, 1, 0},
-    {"2764", "2764", 2, 1, 3},
-    {"27(C)128", "27(C)128", 3, 1, 3},
-    {"27(C)256", "27(C)256", 4, 4, 3},
-    {"27512", "27512", 5, 4, 3},
-    {"27C100", "27C100", 9, 3, 5},
-    {"27C101", "27C101", 8, 3, 5},
+    {"2716", "2716", F::f2716, V::v25_0, A::normal50ms},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal50ms},
+    {"2732A", "2732A", F::f2732, V::v21_0, A::normal50ms},
+    {"2764", "2764", F::f2764, V::v21_0, A::intelligent},
+    {"27(C)128", "27(C)128", F::f27128, V::v21_0, A::intelligent},
+    {"27(C)256", "27(C)256", F::f27256, V::v12_5, A::intelligent},
+    {"27512", "27512", F::f27512, V::v12_5, A::intelligent},
+    {"27C100", "27C100", F::f27301, V::v12_75, A::quickPulse},
+    {"27C101", "27C101", F::f271000, V::v12_75, A::quickPulse},
 };
 // 7 "NS"
 inline constexpr DeviceType types7[] = {
-    {"2716", "2716", 0, 0, 0},
-    {"27C16", "27C16", 0, 0, 0},
-    {"27C16H", "27C16H", 0, 0, 1},
-    {"27(C)32", "27(C)32", 1, 0, 0},
-    {"27C32B", "27C32B", 1, 2, 4},
-    {"27C32H", "27C32H", 1, 0, 1},
-    {"27C64", "27C64", 2, 2, 4},
-    {"27C128", "27C128", 3, 2, 4},
-    {"27CP128", "27CP128", 11, 2, 4},
-    {"27C256", "27C256", 4, 2, 4},
-    {"27C256B", "27C256B", 4, 4, 4},
-    {"27C512", "27C512", 5, 2, 4},
-    {"27C512A", "27C512A", 5, 4, 4},
-    {"27C1023", "27C1023", 8, 4, 4},
-    {"9816A", "9816A", 13, 5, 2},
-    {"9817A", "9817A", 14, 5, 2},
-    {"98C64", "98C64", 15, 5, 2},
-    {"27C16B", "27C16B", 0, 2, 2},
-    {"27CP64", "27CP64", 7, 2, 4},
-    {"27CP256", "27CP256", 4, 2, 4},
+    {"2716", "2716", F::f2716, V::v25_0, A::normal50ms},
+    {"27C16", "27C16", F::f2716, V::v25_0, A::normal50ms},
+    {"27C16H", "27C16H", F::f2716, V::v25_0, A::normal10ms},
+    {"27(C)32", "27(C)32", F::f2732, V::v25_0, A::normal50ms},
+    {"27C32B", "27C32B", F::f2732, V::v13_0, A::interactive},
+    {"27C32H", "27C32H", F::f2732, V::v25_0, A::normal10ms},
+    {"27C64", "27C64", F::f2764, V::v13_0, A::interactive},
+    {"27C128", "27C128", F::f27128, V::v13_0, A::interactive},
+    {"27CP128", "27CP128", F::spare11, V::v13_0, A::interactive},
+    {"27C256", "27C256", F::f27256, V::v13_0, A::interactive},
+    {"27C256B", "27C256B", F::f27256, V::v12_5, A::interactive},
+    {"27C512", "27C512", F::f27512, V::v13_0, A::interactive},
+    {"27C512A", "27C512A", F::f27512, V::v12_5, A::interactive},
+    {"27C1023", "27C1023", F::f271000, V::v12_5, A::interactive},
+    {"9816A", "9816A", F::f2816A, V::v5_0, A::normal5ms},
+    {"9817A", "9817A", F::f2817A, V::v5_0, A::normal5ms},
+    {"98C64", "98C64", F::f2864A, V::v5_0, A::normal5ms},
+    {"27C16B", "27C16B", F::f2716, V::v13_0, A::normal5ms},
+    {"27CP64", "27CP64", F::f27916, V::v13_0, A::interactive},
+    {"27CP256", "27CP256", F::f27256, V::v13_0, A::interactive},
 };
 // 8 "NEC"
 inline constexpr DeviceType types8[] = {
-    {"2732", "2732", 1, 0, 0},
-    {"2732A", "2732A", 1, 1, 0},
-    {"27(C)64C/D", "27(C)64C/D", 2, 1, 3},
-    {"27128C/D", "27128C/D", 3, 1, 3},
-    {"27(C)256C/D", "27(C)256C/D", 12, 1, 3},
-    {"27256AD/AC", "27256AD/AC", 12, 4, 3},
-    {"27512AD/AC", "27512AD/AC", 5, 3, 5},
-    {"271000", "271000", 9, 3, 5},
-    {"271001", "271001", 8, 3, 5},
-    {"27C256A", "27C256A", 1, 4, 3},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal50ms},
+    {"2732A", "2732A", F::f2732, V::v21_0, A::normal50ms},
+    {"27(C)64C/D", "27(C)64C/D", F::f2764, V::v21_0, A::intelligent},
+    {"27128C/D", "27128C/D", F::f27128, V::v21_0, A::intelligent},
+    {"27(C)256C/D", "27(C)256C/D", F::spare12, V::v21_0, A::intelligent},
+    {"27256AD/AC", "27256AD/AC", F::spare12, V::v12_5, A::intelligent},
+    {"27512AD/AC", "27512AD/AC", F::f27512, V::v12_75, A::quickPulse},
+    {"271000", "271000", F::f27301, V::v12_75, A::quickPulse},
+    {"271001", "271001", F::f271000, V::v12_75, A::quickPulse},
+    {"27C256A", "27C256A", F::f2732, V::v12_5, A::intelligent},
 };
 // 9 "Oki"
 inline constexpr DeviceType types9[] = {
-    {"2716", "2716", 0, 0, 0},
-    {"2816A", "2816A", 13, 5, 5},
-    {"2732", "2732", 1, 0, 0},
-    {"2732A", "2732A", 1, 1, 0},
-    {"27(C)64", "27(C)64", 2, 1, 3},
-    {"2764A", "2764A", 2, 3, 5},
-    {"27(C)128", "27(C)128", 3, 1, 3},
-    {"27128A", "27128A", 3, 3, 5},
-    {"27(C)256(A)", "27(C)256(A)", 4, 3, 5},
-    {"27512", "27512", 5, 3, 5},
-    {"271000", "271000", 8, 3, 5},
+    {"2716", "2716", F::f2716, V::v25_0, A::normal50ms},
+    {"2816A", "2816A", F::f2816A, V::v5_0, A::quickPulse},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal50ms},
+    {"2732A", "2732A", F::f2732, V::v21_0, A::normal50ms},
+    {"27(C)64", "27(C)64", F::f2764, V::v21_0, A::intelligent},
+    {"2764A", "2764A", F::f2764, V::v12_75, A::quickPulse},
+    {"27(C)128", "27(C)128", F::f27128, V::v21_0, A::intelligent},
+    {"27128A", "27128A", F::f27128, V::v12_75, A::quickPulse},
+    {"27(C)256(A)", "27(C)256(A)", F::f27256, V::v12_75, A::quickPulse},
+    {"27512", "27512", F::f27512, V::v12_75, A::quickPulse},
+    {"271000", "271000", F::f271000, V::v12_75, A::quickPulse},
 };
 // 10 "Richo"
 inline constexpr DeviceType types10[] = {
-    {"27C64", "27C64", 2, 1, 3},
-    {"27C32", "27C32", 1, 1, 1},
-    {"27C256", "27C256", 5, 4, 3},
+    {"27C64", "27C64", F::f2764, V::v21_0, A::intelligent},
+    {"27C32", "27C32", F::f2732, V::v21_0, A::normal10ms},
+    {"27C256", "27C256", F::f27512, V::v12_5, A::intelligent},
 };
 // 11 "Rockwell"
 inline constexpr DeviceType types11[] = {
-    {"2816A", "2816A", 13, 5, 1},
+    {"2816A", "2816A", F::f2816A, V::v5_0, A::normal10ms},
 };
 // 12 "Seeq"
 inline constexpr DeviceType types12[] = {
-    {"2816AH", "2816AH", 13, 5, 2},
-    {"5516AH", "5516AH", 13, 5, 2},
-    {"2817A(H)", "2817A(H)", 14, 5, 2},
-    {"5517A(H)", "5517A(H)", 14, 5, 2},
-    {"2764", "2764", 2, 1, 3},
-    {"27128", "27128", 3, 1, 0},
-    {"27C256", "27C256", 4, 4, 3},
+    {"2816AH", "2816AH", F::f2816A, V::v5_0, A::normal5ms},
+    {"5516AH", "5516AH", F::f2816A, V::v5_0, A::normal5ms},
+    {"2817A(H)", "2817A(H)", F::f2817A, V::v5_0, A::normal5ms},
+    {"5517A(H)", "5517A(H)", F::f2817A, V::v5_0, A::normal5ms},
+    {"2764", "2764", F::f2764, V::v21_0, A::intelligent},
+    {"27128", "27128", F::f27128, V::v21_0, A::normal50ms},
+    {"27C256", "27C256", F::f27256, V::v12_5, A::intelligent},
 };
 // 13 "SGS"
 inline constexpr DeviceType types13[] = {
-    {"2716", "2716", 0, 0, 0},
-    {"2732A", "2732A", 1, 1, 0},
-    {"2764", "2764", 2, 1, 0},
-    {"2764A", "2764A", 2, 4, 3},
-    {"27128A", "27128A", 3, 4, 3},
-    {"27256A", "27256A", 4, 4, 3},
-    {"27512", "27512", 5, 3, 5},
+    {"2716", "2716", F::f2716, V::v25_0, A::normal50ms},
+    {"2732A", "2732A", F::f2732, V::v21_0, A::normal50ms},
+    {"2764", "2764", F::f2764, V::v21_0, A::normal50ms},
+    {"2764A", "2764A", F::f2764, V::v12_5, A::intelligent},
+    {"27128A", "27128A", F::f27128, V::v12_5, A::intelligent},
+    {"27256A", "27256A", F::f27256, V::v12_5, A::intelligent},
+    {"27512", "27512", F::f27512, V::v12_75, A::quickPulse},
 };
 // 14 "Signetic"
 inline constexpr DeviceType types14[] = {
-    {"27C64", "27C64", 2, 1, 0},
-    {"27C64A", "27C64A", 2, 3, 5},
-    {"27C64AF", "27C64AF", 2, 4, 3},
-    {"27C256", "27C256", 4, 3, 5},
-    {"27C256F", "27C256F", 4, 4, 3},
+    {"27C64", "27C64", F::f2764, V::v21_0, A::normal50ms},
+    {"27C64A", "27C64A", F::f2764, V::v12_75, A::quickPulse},
+    {"27C64AF", "27C64AF", F::f2764, V::v12_5, A::intelligent},
+    {"27C256", "27C256", F::f27256, V::v12_75, A::quickPulse},
+    {"27C256F", "27C256F", F::f27256, V::v12_5, A::intelligent},
 };
 // 15 "TI"
 inline constexpr DeviceType types15[] = {
-    {"2732", "2732", 1, 0, 2},
-    {"27(P)32A", "27(P)32A", 1, 1, 1},
-    {"27(P)64", "27(P)64", 2, 1, 3},
-    {"27C64", "27C64", 2, 4, 3},
-    {"27128", "27128", 3, 1, 3},
-    {"27(P)C128", "27(P)C128", 3, 4, 3},
-    {"27(P)C256", "27(P)C256", 4, 4, 3},
-    {"27C512", "27C512", 5, 4, 3},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal5ms},
+    {"27(P)32A", "27(P)32A", F::f2732, V::v21_0, A::normal10ms},
+    {"27(P)64", "27(P)64", F::f2764, V::v21_0, A::intelligent},
+    {"27C64", "27C64", F::f2764, V::v12_5, A::intelligent},
+    {"27128", "27128", F::f27128, V::v21_0, A::intelligent},
+    {"27(P)C128", "27(P)C128", F::f27128, V::v12_5, A::intelligent},
+    {"27(P)C256", "27(P)C256", F::f27256, V::v12_5, A::intelligent},
+    {"27C512", "27C512", F::f27512, V::v12_5, A::intelligent},
 };
 // 16 "Toshiba"
 inline constexpr DeviceType types16[] = {
-    {"2732A", "2732A", 1, 1, 0},
-    {"2732D", "2732D", 1, 0, 0},
-    {"2764D", "2764D", 2, 1, 3},
-    {"27128D", "27128D", 3, 1, 3},
-    {"27256D", "27256D", 4, 1, 3},
-    {"TC57256D", "TC57256D", 4, 1, 3},
-    {"2464AP", "2464AP", 2, 3, 5},
-    {"24128AP", "24128AP", 3, 3, 5},
-    {"24256AP", "24256AP", 4, 3, 5},
-    {"24512P", "24512P", 5, 3, 5},
-    {"2764AD/ADI", "2764AD/ADI", 2, 3, 5},
-    {"27128AD/ADI", "27128AD/ADI", 3, 3, 5},
-    {"27256AD/ADI", "27256AD/ADI", 4, 3, 5},
-    {"27512D/DI", "27512D/DI", 5, 3, 5},
-    {"TC54256P", "TC54256P", 4, 1, 3},
-    {"TC54256AP", "TC54256AP", 4, 3, 5},
-    {"TC57256AD", "TC57256AD", 4, 3, 5},
-    {"TC571000D", "TC571000D", 8, 3, 5},
-    {"TC571001D", "TC571001D", 9, 3, 5},
+    {"2732A", "2732A", F::f2732, V::v21_0, A::normal50ms},
+    {"2732D", "2732D", F::f2732, V::v25_0, A::normal50ms},
+    {"2764D", "2764D", F::f2764, V::v21_0, A::intelligent},
+    {"27128D", "27128D", F::f27128, V::v21_0, A::intelligent},
+    {"27256D", "27256D", F::f27256, V::v21_0, A::intelligent},
+    {"TC57256D", "TC57256D", F::f27256, V::v21_0, A::intelligent},
+    {"2464AP", "2464AP", F::f2764, V::v12_75, A::quickPulse},
+    {"24128AP", "24128AP", F::f27128, V::v12_75, A::quickPulse},
+    {"24256AP", "24256AP", F::f27256, V::v12_75, A::quickPulse},
+    {"24512P", "24512P", F::f27512, V::v12_75, A::quickPulse},
+    {"2764AD/ADI", "2764AD/ADI", F::f2764, V::v12_75, A::quickPulse},
+    {"27128AD/ADI", "27128AD/ADI", F::f27128, V::v12_75, A::quickPulse},
+    {"27256AD/ADI", "27256AD/ADI", F::f27256, V::v12_75, A::quickPulse},
+    {"27512D/DI", "27512D/DI", F::f27512, V::v12_75, A::quickPulse},
+    {"TC54256P", "TC54256P", F::f27256, V::v21_0, A::intelligent},
+    {"TC54256AP", "TC54256AP", F::f27256, V::v12_75, A::quickPulse},
+    {"TC57256AD", "TC57256AD", F::f27256, V::v12_75, A::quickPulse},
+    {"TC571000D", "TC571000D", F::f271000, V::v12_75, A::quickPulse},
+    {"TC571001D", "TC571001D", F::f27301, V::v12_75, A::quickPulse},
 };
 // 17 "UMC"
 inline constexpr DeviceType types17[] = {
-    {"2732", "2732", 1, 0, 0},
-    {"2764", "2764", 2, 1, 3},
+    {"2732", "2732", F::f2732, V::v25_0, A::normal50ms},
+    {"2764", "2764", F::f2764, V::v21_0, A::intelligent},
 };
 // 18 "VLSI"
 inline constexpr DeviceType types18[] = {
-    {"27C64", "27C64", 2, 1, 0},
-    {"27C256", "27C256", 4, 4, 3},
-    {"28H64", "28H64", 15, 5, 2},
-    {"27C128", "27C128", 3, 4, 3},
-    {"27C512", "27C512", 5, 4, 3},
+    {"27C64", "27C64", F::f2764, V::v21_0, A::normal50ms},
+    {"27C256", "27C256", F::f27256, V::v12_5, A::intelligent},
+    {"28H64", "28H64", F::f2864A, V::v5_0, A::normal5ms},
+    {"27C128", "27C128", F::f27128, V::v12_5, A::intelligent},
+    {"27C512", "27C512", F::f27512, V::v12_5, A::intelligent},
 };
 // 19 "Xicor"
 inline constexpr DeviceType types19[] = {
-    {"2816A", "2816A", 13, 5, 1},
-    {"2864A", "2864A", 15, 5, 2},
+    {"2816A", "2816A", F::f2816A, V::v5_0, A::normal10ms},
+    {"2864A", "2864A", F::f2864A, V::v5_0, A::normal5ms},
 };
 }  // namespace device_tables
 
@@ -366,7 +368,8 @@ constexpr bool indexes_in_range() {
   for (int m = 0; m < manufacturerCount; ++m)
     for (int t = 0; t < typeLists[m].count; ++t) {
       const DeviceType& d = typeLists[m].types[t];
-      if (d.family >= familyCount || d.vpp >= vppCount || d.algorithm >= algorithmCount) return false;
+      if (index_of(d.family) >= familyCount || index_of(d.vpp) >= vppCount || index_of(d.algorithm) >= algorithmCount)
+        return false;
     }
   return true;
 }

@@ -64,13 +64,14 @@ void algorithm_menu(const SelectionContext& ctx) {
     set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
     con.show_status_field(1, 68, s.algorithmText);
     // Quick-pulse parts are specified at 12.75 V, the other 12-volt algorithms at 12.5 V.
-    if (s.algorithm != algorithmQuickPulse && s.vpp == vpp12_75) {
-      s.vpp = vpp12_5;
+    const bool quickPulse = s.algorithm == index_of(Algorithm::quickPulse);
+    if (!quickPulse && s.vpp == index_of(Vpp::v12_75)) {
+      s.vpp = index_of(Vpp::v12_5);
       set_selection_text(s.vppText, vppTexts[s.vpp]);
       con.show_status_field(2, 48, s.vppText);
     }
-    if (s.algorithm == algorithmQuickPulse && s.vpp == vpp12_5) {
-      s.vpp = vpp12_75;
+    if (quickPulse && s.vpp == index_of(Vpp::v12_5)) {
+      s.vpp = index_of(Vpp::v12_75);
       set_selection_text(s.vppText, vppTexts[s.vpp]);
       con.show_status_field(2, 48, s.vppText);
     }

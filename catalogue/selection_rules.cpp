@@ -4,8 +4,8 @@
 
 void set_vcc_for_algorithm(const SelectionContext& ctx) {
   Selection& s = ctx.selection;
-  s.vcc = vccForAlgorithm[s.algorithm];
-  if (family_is_eeprom(s.family)) s.vcc = 0;
+  s.vcc = index_of(vccForAlgorithm[s.algorithm]);
+  if (family_is_eeprom(s.family)) s.vcc = index_of(Vcc::v5_0);
   set_selection_text(s.vccText, vccTexts[s.vcc]);
   ctx.console.show_status_field(2, 68, s.vccText);
 }
@@ -15,17 +15,18 @@ void apply_type_choice(const SelectionContext& ctx, int manufacturer, int type) 
   const DeviceType& d = device_type(manufacturer, type);
   set_selection_text(s.type, d.name);
   ctx.console.show_status_field(1, 48, s.type);
-  s.vpp = d.vpp;
+  s.vpp = index_of(d.vpp);
   set_selection_text(s.vppText, vppTexts[s.vpp]);
   ctx.console.show_status_field(2, 48, s.vppText);
-  s.algorithm = d.algorithm;
+  s.algorithm = index_of(d.algorithm);
   set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
   ctx.console.show_status_field(1, 68, s.algorithmText);
-  s.family = d.family;
+  s.family = index_of(d.family);
   set_selection_text(s.familyText, familyNames[s.family]);
   ctx.range = OperationRange{0, familySizes[s.family] - 1, 0};
   ctx.checksumStale = true;
   s.typeSelected = true;
+  s.typeEntry = uint16_t(type);
   set_vcc_for_algorithm(ctx);
 }
 
@@ -44,4 +45,5 @@ void apply_manufacturer_choice(const SelectionContext& ctx, int manufacturer) {
   set_selection_text(s.vccText, "    ");
   ctx.console.show_status_field(2, 68, s.vccText);
   s.typeSelected = false;
+  s.typeEntry.reset();
 }

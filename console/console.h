@@ -23,6 +23,8 @@ class Console {
   // down in the same column, anything else is written and advances; row 24 scrolls up.
   void put_char(uint8_t ch);
   void put_text(const char* text);
+  // The cursor to row, col, then put_text.
+  void put_text_at(int row, int col, const char* text);
 
   // Formatted output to standard output: "\n" becomes CR LF and TAB goes to the next multiple of
   // eight columns. Reaches the same screen at once, in order with put_text.

@@ -86,6 +86,11 @@ void Console::put_text(const char* text) {
   present_if_due();
 }
 
+void Console::put_text_at(int row, int col, const char* text) {
+  set_cursor(row, col);
+  put_text(text);
+}
+
 // The console device expands TAB with blanks up to the next multiple of eight columns.
 void Console::put_tab() {
   do {

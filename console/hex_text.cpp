@@ -3,11 +3,9 @@
 
 #include <array>
 
-namespace {
+bool is_hex_digit(int ch) { return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f'); }
 
-bool is_hex_digit(char ch) {
-  return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F') || (ch >= 'a' && ch <= 'f');
-}
+namespace {
 
 // The longest digit run looked at; a longer run is cut here, so a pasted line cannot run past it.
 constexpr int kMaxDigits = 128;
@@ -37,7 +35,7 @@ void hex_word_to_text(uint16_t value, char* text) {
   text[4] = '\0';
 }
 
-uint16_t hex_text_to_long(const char* text, uint32_t& value) {
+bool hex_text_to_long(const char* text, uint32_t& value) {
   std::array<uint8_t, kMaxDigits> digits{};
   value = 0;
   int count = 0;
@@ -45,8 +43,8 @@ uint16_t hex_text_to_long(const char* text, uint32_t& value) {
     digits[count] = hex_digit_value(text[count]);
     ++count;
   }
-  if (count == 0) return 0;
+  if (count == 0) return false;
   const int first = count > 8 ? count - 8 : 0;
   for (int i = first; i < count; ++i) value = (value << 4) | digits[i];
-  return 1;
+  return true;
 }

@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.dir = simDir;
     SimulatedProgrammer sim(options);
     BudgetPorts ports(sim);
-    exit = run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+    exit = run_eprog(console, ports, settings, &sim);
     if (sim.vpp_mv() != 0 || sim.vcc_mv() != 0) std::abort();
   }
   clear_abort();

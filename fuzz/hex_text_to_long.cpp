@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   uint32_t value = 0xdeadbeef;
-  const uint16_t found = hex_text_to_long(text.get(), value);
-  if (found != (digits > 0 ? 1 : 0) || value != expected) std::abort();
+  const bool found = hex_text_to_long(text.get(), value);
+  if (found != (digits > 0) || value != expected) std::abort();
   return 0;
 }

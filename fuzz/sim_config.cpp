@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scratch_dir().write("sim/sockets.conf", text);
   SimulatedProgrammer sim(options);
   const int family = int(size % familyCount);
-  sim.insert_chips(family, 0, 0);
+  sim.insert_chips(Family(family), Vpp::v25_0, Algorithm::normal50ms);
   // Every address the file names reads through the chip's outputs, inside the part or not.
   for (int s = 0; s < socketCount; ++s) {
     const SimChip* chip = sim.chip(s);

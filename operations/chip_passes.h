@@ -2,14 +2,15 @@
 #pragma once
 // The passes over the chips that the operations are built from.
 #include <cstdint>
+#include <optional>
 
 #include "operations/gang_programming.h"
 #include "operations/operation_frame.h"
 
-// Per-socket passes on the socket chosen with chip_select_socket: 0 when the whole range is good,
-// 1 at the first bad byte, whose chip address goes to errorAddress.
-uint16_t verify_pass(ChipRun& run, uint32_t& errorAddress);
-uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress);
+// Per-socket passes on the socket chosen with chip_select_socket: the chip address of the first
+// bad byte, none when the whole range is good.
+std::optional<uint32_t> verify_pass(ChipRun& run);
+std::optional<uint32_t> blank_pass(ChipRun& run);
 
 // Programs the range into all gang sockets at once (with the progress field and the over-current
 // notice); ends early on over-current or when every socket position has been given up.
@@ -24,8 +25,8 @@ void read_pass(ChipRun& run);
 
 // The COMPARE run: true when differences were listed (the operation then ends).
 bool compare_listing(ChipRun& run);
-// 1 when the chip byte at chipAddress differs from the buffer byte at index; chipByte gets it.
-uint16_t compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index);
+// True when the chip byte at chipAddress differs from the buffer byte at index; chipByte gets it.
+bool compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index);
 
 // The runs started at the Ready prompt (status lines cleared, cursor at row 12, column 41). Each
 // returns true when the operation is to be left at once.

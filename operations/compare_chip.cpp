@@ -27,10 +27,10 @@ void format_entry(const CompareDifference& d, char* text) {
 
 }  // namespace
 
-uint16_t compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index) {
+bool compare_byte(ChipRun& run, uint32_t chipAddress, uint8_t& chipByte, uint32_t index) {
   set_chip_address(run.ctx, chipAddress);
   chipByte = run.ctx.driver.chip_read_byte();
-  return chipByte != buffer_byte(run, index) ? 1 : 0;
+  return chipByte != buffer_byte(run, index);
 }
 
 bool compare_listing(ChipRun& run) {
@@ -49,7 +49,7 @@ bool compare_listing(ChipRun& run) {
   for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
     const uint32_t index = buffer_index(run, a);
     uint8_t chipByte = 0;
-    if (compare_byte(run, a, chipByte, index) == 0) continue;
+    if (!compare_byte(run, a, chipByte, index)) continue;
     ctx.redrawMenu = true;
     if (outcome.differences.empty()) {
       c.beep_twice();

@@ -5,11 +5,9 @@
 
 namespace {
 
-constexpr uint8_t erasedByte = 0xff;
 // A byte gets at most 26 main pulses: another one follows a mismatch while k is at most 24.
 constexpr int lastRetryCount = 24;
 constexpr uint16_t interactivePulseUnits = 10;
-constexpr uint16_t overCurrent = 255;
 
 bool any_socket_active(const bool (&socketActive)[8]) {
   for (bool active : socketActive) {
@@ -46,23 +44,23 @@ ByteOutcome program_gang_byte(AdapterDriver& d, const ProgrammingMethod& method,
                               uint64_t& pulses) {
   // An EPROM byte left at FFh is already in the erased state; an EEPROM cell may hold anything.
   if (!family_is_eeprom(method.family) && b == erasedByte) return ByteOutcome::programmed;
-  if (method.algorithm == algorithmInteractive) {
+  if (method.algorithm == Algorithm::interactive) {
     d.chip_set_pulse_units(interactivePulseUnits);
     d.chip_program_pulse(b);
     ++pulses;
     return ByteOutcome::programmed;
   }
   const int k = pulse_until_read_back(d, b, socketActive, pulses);
-  if (method.algorithm == algorithmIntelligent) {
+  if (method.algorithm == Algorithm::intelligent) {
     d.chip_set_pulse_units(static_cast<uint16_t>(3 * k + 3));
     d.chip_program_pulse(b);
     ++pulses;
-  } else if (method.algorithm == algorithmQuickPulse) {
+  } else if (method.algorithm == Algorithm::quickPulse) {
     d.chip_set_pulse_units(static_cast<uint16_t>(k + 1));
     d.chip_program_pulse(b);
     ++pulses;
   }
-  if (d.adapter_over_current() == overCurrent) return ByteOutcome::overCurrent;
+  if (d.adapter_over_current()) return ByteOutcome::overCurrent;
   return any_socket_active(socketActive) ? ByteOutcome::programmed : ByteOutcome::allGivenUp;
 }
 

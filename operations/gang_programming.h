@@ -14,8 +14,8 @@
 
 // What the algorithm needs of the selected type.
 struct ProgrammingMethod {
-  uint16_t family = 0;
-  uint16_t algorithm = 0;
+  Family family = Family::f2716;
+  Algorithm algorithm = Algorithm::normal50ms;
 };
 
 // The bytes of one pass, in the order they are programmed.

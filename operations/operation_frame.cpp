@@ -34,7 +34,7 @@ uint32_t buffer_index(const ChipRun& run, uint32_t chipAddress) {
 }
 
 uint8_t& buffer_byte(ChipRun& run, uint32_t index) {
-  return run.ctx.buffer.buffer_at(index % run.ctx.buffer.sizeBytes);
+  return run.ctx.buffer.at(index % run.ctx.buffer.sizeBytes);
 }
 
 void set_chip_address(const OperationContext& ctx, uint32_t chipAddress) {
@@ -81,7 +81,7 @@ void show_range_box(const OperationContext& ctx) {
     uint16_t sum = 0;
     const uint32_t size = ctx.buffer.sizeBytes;
     for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
-      sum = static_cast<uint16_t>(sum + ctx.buffer.buffer_at((a - r.chipStart + r.bufferStart) % size));
+      sum = static_cast<uint16_t>(sum + ctx.buffer.at((a - r.chipStart + r.bufferStart) % size));
     }
     ctx.bufferChecksum = sum;
   }
@@ -106,7 +106,7 @@ Entry ask_range_value(Console& c, int row, const char* label, uint32_t& field, A
     if (text[0] == char(keyEsc)) return Entry::escaped;
     if (text[0] == '\0') return Entry::kept;
     uint32_t value = 0;
-    if (hex_text_to_long(text, value) == 0 || !accept(value)) continue;
+    if (!hex_text_to_long(text, value) || !accept(value)) continue;
     field = value;
     return Entry::accepted;
   }
@@ -169,9 +169,8 @@ const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::option
   SocketChecks& checks = into.emplace();
   for (uint16_t s = 0; s <= run.ctx.selection.gang && s < 8; ++s) {
     run.ctx.driver.chip_select_socket(s);
-    SocketCheck check{s, true, 0};
-    check.ok = pass(run, check.firstFailingAddress) == 0;
-    if (check.ok) check.firstFailingAddress = 0;
+    const std::optional<uint32_t> bad = pass(run);
+    const SocketCheck check{s, !bad, bad.value_or(0)};
     checks.sockets.push_back(check);
     report_socket(run.ctx, check);
   }

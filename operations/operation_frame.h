@@ -20,8 +20,8 @@ struct ChipRun {
   OperationResult result{};
 };
 
-// A per-socket pass: 0 when the whole range was good, 1 when it stopped at errorAddress.
-using SocketPass = uint16_t (*)(ChipRun& run, uint32_t& errorAddress);
+// A per-socket pass: the chip address of the first bad byte, none when the whole range was good.
+using SocketPass = std::optional<uint32_t> (*)(ChipRun& run);
 
 // The buffer byte for a chip address of this run. An index that the lane doubling, or a chip far
 // larger than the buffer, puts at or past the buffer's end is taken modulo the buffer size, so it

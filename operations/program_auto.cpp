@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PROGRAM and AUTO: every gang socket takes each pulse together and is read back on its own.
 #include "operations/chip_passes.h"
+#include "operations/selection_settings.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -31,7 +32,7 @@ const ProgramOutcome& program_pass(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   ProgramOutcome& outcome = run.result.program.emplace();
   run.progressCount = 0;
-  const ProgrammingMethod method{ctx.selection.family, ctx.selection.algorithm};
+  const ProgrammingMethod method = programming_method_of(ctx.selection);
   outcome.pass = program_gang_pass(ctx.driver, method, RangeFromBuffer(run), outcome.socketActive, [&](uint32_t a) {
     // Kept here as well: a timebase that stalls inside the pass leaves no pass result behind.
     outcome.pass.lastAddress = a;

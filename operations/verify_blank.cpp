@@ -2,13 +2,12 @@
 // VERIFY and BLANK CHECK: each socket on its own, from power-up to the first bad byte.
 #include "operations/chip_passes.h"
 
+#include "catalogue/device_codes.h"
+
 namespace {
 
-// The erased state of every family, EEPROMs included.
-constexpr uint8_t erasedByte = 0xff;
-
 template <typename Expected>
-uint16_t read_compare_pass(ChipRun& run, uint32_t& errorAddress, Expected expected) {
+std::optional<uint32_t> read_compare_pass(ChipRun& run, Expected expected) {
   AdapterDriver& d = run.ctx.driver;
   const OperationRange& r = run.ctx.range;
   run.progressCount = 0;
@@ -17,20 +16,19 @@ uint16_t read_compare_pass(ChipRun& run, uint32_t& errorAddress, Expected expect
   for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
     progress_tick(run, a, 256);
     set_chip_address(run.ctx, a);
-    errorAddress = a;
-    if (d.chip_read_byte() != expected(a)) return 1;
+    if (d.chip_read_byte() != expected(a)) return a;
   }
-  return 0;
+  return std::nullopt;
 }
 
 }  // namespace
 
-uint16_t verify_pass(ChipRun& run, uint32_t& errorAddress) {
-  return read_compare_pass(run, errorAddress, [&](uint32_t a) { return buffer_byte(run, buffer_index(run, a)); });
+std::optional<uint32_t> verify_pass(ChipRun& run) {
+  return read_compare_pass(run, [&](uint32_t a) { return buffer_byte(run, buffer_index(run, a)); });
 }
 
-uint16_t blank_pass(ChipRun& run, uint32_t& errorAddress) {
-  return read_compare_pass(run, errorAddress, [](uint32_t) { return erasedByte; });
+std::optional<uint32_t> blank_pass(ChipRun& run) {
+  return read_compare_pass(run, [](uint32_t) { return erasedByte; });
 }
 
 bool verify_run(ChipRun& run) {

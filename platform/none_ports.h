@@ -4,7 +4,6 @@
 // go nowhere. The identification therefore fails and the user reaches the error screen and the
 // demonstration mode.
 #include <cstdint>
-#include <memory>
 
 #include "platform/port_io.h"
 
@@ -25,5 +24,3 @@ class NonePorts : public PortIo {
  private:
   uint64_t now_ns_ = 0;
 };
-
-std::unique_ptr<PortIo> open_none_ports();

@@ -9,9 +9,12 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="$here/build-lint"
-# The program's folders, lowest first.
-folders=(platform console catalogue adapter sim buffer operations shell setup)
+# The program's folders, lowest first; cli (the command-line front end) sits on top. A folder not
+# in the tree yet is left out.
+layers=(platform console catalogue adapter sim operations buffer shell setup cli)
 cd "$here"
+folders=()
+for d in "${layers[@]}"; do [ -d "$d" ] && folders+=("$d"); done
 
 sources=()
 while IFS= read -r f; do sources+=("$f"); done < <(find "${folders[@]}" -name '*.cpp' -o -name '*.h' | sort)

@@ -6,13 +6,8 @@
 #include <string>
 
 #include "console/console.h"
+#include "platform/setup_record.h"
 
-// The 16-byte record of "SETUP.DAT": byte 0 the jumper digit "1"-"8", byte 1 the PC type and
-// speed digit "1"-"8", bytes 2-15 kept as they were read.
-constexpr int setupRecordSize = 16;
-struct SetupRecord {
-  uint8_t bytes[setupRecordSize] = {'1', '1'};
-};
 
 // The whole program on the console, with "SETUP.DAT" in dir: shows the screen, reads the file,
 // runs the menu until ESC, writes the file and returns the exit status (0). A ProgramAbort from

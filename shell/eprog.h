@@ -3,7 +3,6 @@
 // One program run of eprog: the records every command reads and writes, owned here and handed
 // to each command by reference (no globals, so that tests can run many programs in one process).
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "console/console.h"
 #include "operations/operation_context.h"
 #include "shell/shell_flags.h"
+#include "sim/chip_placement.h"
 
 // Settings from the environment, read once by main.
 struct EprogSettings {
@@ -35,9 +35,10 @@ struct Eprog {
   ShellFlags flags{};
   uint16_t bufferChecksum = 0;
   EprogSettings settings{};
-  // Told the selection after every key; only the simulated programmer listens, to put chips of the
-  // chosen type in its sockets. The driver never sees it.
-  std::function<void(const Selection&)> selectionHook;
+  // The simulated programmer's sockets, told each newly chosen type (none on a real card); the
+  // driver never sees it. placedType is the type they were last given.
+  ChipPlacement* chipPlacement = nullptr;
+  const DeviceType* placedType = nullptr;
 
   // The parts of the record that each kind of command works on.
   SelectionContext selection_context() {
@@ -45,7 +46,7 @@ struct Eprog {
   }
   BufferContext buffer_context() { return {console, buffer, flags.checksumStale, settings.debuggerCommand}; }
   OperationContext operation_context() {
-    return {console, driver, buffer, selection, range, flags.checksumStale, bufferChecksum, flags.redrawMenu,
+    return {console, driver, buffer.bytes(), selection, range, flags.checksumStale, bufferChecksum, flags.redrawMenu,
             flags.DemoMode};
   }
 };

@@ -36,11 +36,11 @@ EprogExit run_started(Eprog& e) {
 }  // namespace
 
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
-                    std::function<void(const Selection&)> selectionHook) {
+                    ChipPlacement* placement) {
   AdapterDriver driver(ports);
   Eprog e(console, driver);
   e.settings = settings;
-  e.selectionHook = std::move(selectionHook);
+  e.chipPlacement = placement;
 
   load_selection_file(e);
   std::string error;

@@ -3,10 +3,8 @@
 // One whole run of eprog on a console and a port backend, from start-up to quit. Returns what the
 // process should do once the terminal is restored: its exit status and a message for the user
 // (empty when there is none).
-#include <functional>
 #include <string>
 
-#include "catalogue/selection.h"
 #include "platform/port_io.h"
 #include "console/console.h"
 #include "shell/eprog.h"
@@ -18,4 +16,4 @@ struct EprogExit {
 };
 
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
-                    std::function<void(const Selection&)> selectionHook = {});
+                    ChipPlacement* placement = nullptr);

@@ -27,8 +27,8 @@ int main() {
   install_abort_signals();
 
   EprogSettings settings;
-  const char* debugger = std::getenv("EPROG_DEBUGGER");
-  settings.debuggerCommand = debugger && *debugger ? debugger : "hexedit";
+  // Unset or blank: DEBUG starts its own default tool.
+  if (const char* debugger = std::getenv("EPROG_DEBUGGER")) settings.debuggerCommand = debugger;
 
   PortBackend backend;
   std::string error;
@@ -44,7 +44,7 @@ int main() {
   {
     NcursesTerminal terminal("eprog");
     Console console(terminal);
-    result = run_eprog(console, *backend.ports, settings, backend.selectionHook);
+    result = run_eprog(console, *backend.ports, settings, backend.placement);
     if (result.screenStays)
       terminal.shutdown_leaving_screen(console.screen());
     else

@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "adapter/identification.h"
-#include "adapter/pin_test_menu.h"
+#include "operations/selection_settings.h"
+#include "operations/pin_test_menu.h"
 #include "buffer/buffer_commands.h"
 #include "catalogue/catalogue_menus.h"
+#include "catalogue/selected_type.h"
 #include "operations/chip_commands.h"
 #include "shell/eprog.h"
 #include "platform/key_codes.h"
@@ -59,10 +61,6 @@ constexpr const char* identificationErrorLines[] = {
     "     Press Q to quit or <CR> to DEMO only .....",
 };
 
-void place(Console& con, int row, int col, const char* text) {
-  con.set_cursor(row, col);
-  con.put_text(text);
-}
 }  // namespace
 
 void draw_banner(Eprog& e) {
@@ -86,20 +84,20 @@ void draw_main_menu(Eprog& e) {
 }
 
 void draw_status_panel(Eprog& e) {
-  Console& con = e.console;
   const Selection& s = e.selection;
-  place(con, 0, 40, "* MFG.: ");
-  place(con, 0, 48, s.manufacturerText);
-  place(con, 1, 40, "* TYP.: ");
-  place(con, 1, 48, s.type);
-  place(con, 2, 40, "# Vpp.: ");
-  place(con, 2, 48, s.vppText);
-  place(con, 0, 60, "* ZIP.: ");
-  place(con, 0, 68, s.gangText);
-  place(con, 1, 60, "*PROG.: ");
-  place(con, 1, 68, s.algorithmText);
-  place(con, 2, 60, "# VCC.: ");
-  place(con, 2, 68, s.vccText);
+  // Each value starts eight columns after its label.
+  const struct {
+    int row, col;
+    const char* label;
+    const char* value;
+  } fields[] = {
+      {0, 40, "* MFG.: ", s.manufacturerText}, {1, 40, "* TYP.: ", s.type},      {2, 40, "# Vpp.: ", s.vppText},
+      {0, 60, "* ZIP.: ", s.gangText},         {1, 60, "*PROG.: ", s.algorithmText}, {2, 60, "# VCC.: ", s.vccText},
+  };
+  for (const auto& f : fields) {
+    e.console.put_text_at(f.row, f.col, f.label);
+    e.console.put_text_at(f.row, f.col + 8, f.value);
+  }
 }
 
 StartupCheck run_startup_check(Eprog& e) {
@@ -124,8 +122,12 @@ StartupCheck run_startup_check(Eprog& e) {
 
 void hand_selection_to_driver(Eprog& e) {
   const Selection& s = e.selection;
-  e.driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-  if (e.selectionHook) e.selectionHook(s);
+  e.driver.driver_set_device(driver_settings_of(s));
+  const DeviceType* type = selected_type(s);
+  if (e.chipPlacement && type && type != e.placedType) {
+    e.placedType = type;
+    e.chipPlacement->place_chips(*type);
+  }
 }
 
 namespace {

@@ -18,5 +18,5 @@ StartupCheck run_startup_check(Eprog& e);
 enum class LoopEnd { quit, quitWithoutSaving };
 LoopEnd run_main_loop(Eprog& e);
 
-// Hands the current selection to the driver (and to the simulated programmer, if one listens).
+// Hands the current selection to the driver, and a newly chosen type to the simulated sockets.
 void hand_selection_to_driver(Eprog& e);

@@ -61,7 +61,7 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
       programmer->save();
       return programmer->save_problems();
     };
-    backend.selectionHook = [programmer](const Selection& s) { programmer->set_selection(s); };
+    backend.placement = programmer;
     backend.device = std::move(sim);
   } else if (name == "none") {
     backend.device = std::make_unique<NonePorts>();

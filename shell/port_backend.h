@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/selection.h"
 #include "platform/card_lock.h"
 #include "platform/port_io.h"
 #include "platform/trace_ports.h"
+#include "sim/chip_placement.h"
 
 // Why open_port_backend gave no backend; a front end ends with status 2 for cardInUse.
 enum class BackendFailure { none, unusable, cardInUse, interrupted };
@@ -24,7 +24,7 @@ struct PortBackend {
   std::unique_ptr<PortIo> device;
   std::unique_ptr<TracePorts> trace;
   PortIo* ports = nullptr;  // what the driver uses: the trace when there is one
-  std::function<void(const Selection&)> selectionHook;
+  ChipPlacement* placement = nullptr;  // the simulated sockets; none on a real card
   // What the user must read before working: bad sockets.conf lines, a simulation folder that
   // cannot keep the chips. eprog shows them on a screen before the menu and on stderr.
   std::vector<std::string> notes;

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "platform/dos_names.h"
 #include "platform/regular_file.h"
+#include "platform/setup_record.h"
 #include "shell/eprog.h"
 
 namespace {
@@ -74,8 +75,8 @@ void parse_selection_text(Selection& s, const std::string& bytes) {
       // The type as kept (cut at a NUL or at 19 characters), so that writing the file again
       // restores the same family.
       if (std::strcmp(s.type, list.types[t].name) == 0 &&
-          std::strcmp(familyNames[list.types[t].family], s.familyText) == 0) {
-        s.family = list.types[t].family;
+          std::strcmp(familyNames[index_of(list.types[t].family)], s.familyText) == 0) {
+        s.family = index_of(list.types[t].family);
         break;
       }
     }
@@ -86,6 +87,14 @@ void parse_selection_text(Selection& s, const std::string& bytes) {
   lookup(vccTexts, lines[6], s.vcc, s.vccText);
   lookup(bufferSizeTexts, lines[7], s.bufferSize, s.bufferSizeText);
   s.typeSelected = std::strcmp(s.type, " ") != 0;
+  s.typeEntry.reset();
+  const TypeList& list = typeLists[s.manufacturer];
+  for (uint16_t t = 0; s.typeSelected && t < list.count; ++t) {
+    if (std::strcmp(s.type, list.types[t].name) == 0) {
+      s.typeEntry = t;
+      break;
+    }
+  }
 }
 
 std::string format_selection_text(const Selection& s) {
@@ -116,15 +125,20 @@ uint16_t io_base_from_setup_record(const std::string& bytes) {
   return uint16_t(0x200 + 0x20 * (bytes[0] - '1'));
 }
 
+namespace {
+// The jumper's base, or 0 when the file gives no jumper digit.
+uint16_t io_base_in(const std::string& dir) {
+  SetupRecord record;
+  const size_t count = read_setup_record(setup_file_path(dir), record);
+  return io_base_from_setup_record(std::string(reinterpret_cast<const char*>(record.bytes), count));
+}
+}  // namespace
+
 uint16_t read_io_base(const std::string& dir) {
-  std::string bytes;
-  read_settings_file(resolve_dos_name(dir, "setup.dat"), bytes, 16);
-  const uint16_t base = io_base_from_setup_record(bytes);
+  const uint16_t base = io_base_in(dir);
   return base ? base : 0x280;
 }
 
 void read_setup_file(Eprog& e) {
-  std::string bytes;
-  if (!read_settings_file(resolve_dos_name(e.settings.dataDir, "setup.dat"), bytes, 16)) return;
-  if (const uint16_t base = io_base_from_setup_record(bytes)) e.flags.ioBase = base;
+  if (const uint16_t base = io_base_in(e.settings.dataDir)) e.flags.ioBase = base;
 }

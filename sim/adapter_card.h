@@ -59,7 +59,6 @@ class AdapterCard {
   void write(unsigned offset, uint8_t value);
 
   const CardLines& lines() const { return lines_; }
-  const Ppi8255& ppi(int n) const { return ppi_[n]; }
   bool data_bus_input() const { return ppi_[0].a_input(); }
 
   // A read of an output port returns its latch. dataBus is what the sockets put on the data bus,

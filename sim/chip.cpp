@@ -96,11 +96,10 @@ void SimChip::store(uint32_t address, uint8_t value) {
   dirty_ = true;
 }
 
-std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
-                                   ChipFaults faults) {
+std::unique_ptr<SimChip> make_chip(Family family, Vpp vpp, Algorithm algorithm, uint32_t serial, ChipFaults faults) {
   const ChipDatasheet* sheet = datasheet_for_family(family);
   if (!sheet) return nullptr;
-  const ChipRatings ratings = ratings_for(vppIndex, algorithm);
+  const ChipRatings ratings = ratings_for(vpp, algorithm);
   if (sheet->modes == ModeTable::eepromWrite) return std::make_unique<EepromChip>(*sheet, ratings, serial, std::move(faults));
   return std::make_unique<EpromChip>(*sheet, ratings, serial, std::move(faults));
 }

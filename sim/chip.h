@@ -123,5 +123,5 @@ class SimChip {
 
 // A part of the family with the ratings of a catalogue type (its Vpp and algorithm), or nullptr
 // for a family without a model.
-std::unique_ptr<SimChip> make_chip(uint16_t family, uint16_t vppIndex, uint16_t algorithm, uint32_t serial,
+std::unique_ptr<SimChip> make_chip(Family family, Vpp vpp, Algorithm algorithm, uint32_t serial,
                                    ChipFaults faults = {});

@@ -66,12 +66,17 @@ constexpr uint64_t ratedPulse_ns[algorithmCount] = {50'000'000, 10'000'000, 5'00
 constexpr uint16_t ratedProgramVcc_mv[algorithmCount] = {5'000, 5'000, 5'000, 6'000, 6'000, 6'250};
 }  // namespace
 
-const ChipDatasheet* datasheet_for_family(uint16_t family) { return family < familyCount ? familySpecs[family] : nullptr; }
+const ChipDatasheet* datasheet_for_family(Family family) {
+  const uint16_t f = index_of(family);
+  return f < familyCount ? familySpecs[f] : nullptr;
+}
 
-ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm) {
+ChipRatings ratings_for(Vpp vpp, Algorithm rated) {
   ChipRatings r;
+  uint16_t vppIndex = index_of(vpp);
+  uint16_t algorithm = index_of(rated);
   if (vppIndex >= vppCount) vppIndex = vppCount - 1;
-  if (algorithm >= algorithmCount) algorithm = 0;
+  if (algorithm >= algorithmCount) algorithm = index_of(Algorithm::normal50ms);
   r.vpp_mv = ratedVpp_mv[vppIndex];
   r.vppMin_mv = uint16_t(r.vpp_mv - vppTolerance_mv[vppIndex]);
   r.vppDamage_mv = r.vpp_mv ? uint16_t(r.vpp_mv + vppDamageMargin_mv) : logicPinDamage_mv;
@@ -81,6 +86,6 @@ ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm) {
   // 40 % of it (a 5 ms pulse on a part made for 50 ms, 0.1 ms on a 1 ms part) leaves no charge.
   r.takes_ns = r.pulse_ns * 95 / 100;
   r.shortest_ns = r.pulse_ns * 40 / 100;
-  r.singlePulse = algorithm <= 2;
+  r.singlePulse = algorithm <= index_of(Algorithm::normal5ms);
   return r;
 }

@@ -61,7 +61,7 @@ struct ChipDatasheet {
 
 // The part modelled for a family, or nullptr for the families that no catalogue type selects
 // (6 "27513", 10 "271024"): their sockets read as empty.
-const ChipDatasheet* datasheet_for_family(uint16_t family);
+const ChipDatasheet* datasheet_for_family(Family family);
 
 // What a part was made for, from its catalogue type.
 struct ChipRatings {
@@ -77,7 +77,7 @@ struct ChipRatings {
   bool singlePulse = false;
 };
 
-ChipRatings ratings_for(uint16_t vppIndex, uint16_t algorithm);
+ChipRatings ratings_for(Vpp vpp, Algorithm algorithm);
 
 // Any pin other than Vpp (and A9, which takes 12 V for the electronic signature) survives up to
 // about 7 V.

@@ -15,10 +15,6 @@ class EpromChip : public SimChip {
   void pins_changed(const SocketPins& pins, uint64_t now_ns) override;
   PinDrive drive(const SocketPins& pins, uint64_t now_ns) override;
 
-  bool in_program_mode() const { return programming_; }
-  // Pulse time a cell has received so far.
-  uint64_t charge_ns(uint32_t address) const { return address < charge_us_.size() ? uint64_t(charge_us_[address]) * 1000 : 0; }
-
  private:
   void end_pulse(uint64_t now_ns);
   void build_mode_table();

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/simulated_programmer.h"
 
-#include <cstring>
-
 namespace {
 SimConfig load_config(const SimOptions& options, std::vector<std::string>& messages) {
   // The folder itself is made (or found unwritable) by the socket bank.
@@ -22,20 +20,10 @@ SimulatedProgrammer::SimulatedProgrammer(const SimOptions& options)
 
 SimulatedProgrammer::~SimulatedProgrammer() = default;
 
-void SimulatedProgrammer::set_selection(const Selection& selection) {
-  if (!selection.typeSelected || selection.manufacturer >= manufacturerCount) return;
-  const TypeList& list = typeLists[selection.manufacturer];
-  for (uint16_t t = 0; t < list.count; ++t) {
-    const DeviceType& type = list.types[t];
-    if (std::strcmp(type.name, selection.type) == 0) {
-      insert_chips(type.family, type.vpp, type.algorithm);
-      return;
-    }
-  }
-}
+void SimulatedProgrammer::place_chips(const DeviceType& type) { insert_chips(type.family, type.vpp, type.algorithm); }
 
-void SimulatedProgrammer::insert_chips(int family, uint16_t vppIndex, uint16_t algorithm) {
-  bank_.fill(family, vppIndex, algorithm);
+void SimulatedProgrammer::insert_chips(Family family, Vpp vpp, Algorithm algorithm) {
+  bank_.fill(family, vpp, algorithm);
   chips_inserted();
 }
 

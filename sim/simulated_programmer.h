@@ -2,16 +2,15 @@
 #pragma once
 // The simulated programmer behind PortIo: the adapter card at its jumper's I/O base, cabled to
 // eight sockets with chips in them. The driver sees only port_out and port_in; the shell tells the
-// programmer the current selection through set_selection (what chips the operator put in), which
-// the driver never sees.
+// programmer, as a ChipPlacement, which type of chips the operator put in.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "catalogue/selection.h"
 #include "platform/port_io.h"
 #include "sim/adapter_card.h"
+#include "sim/chip_placement.h"
 #include "sim/sim_clock.h"
 #include "sim/sim_config.h"
 #include "sim/sockets.h"
@@ -24,7 +23,7 @@ struct SimCounters {
   uint64_t accesses() const { return portWrites + portReads; }
 };
 
-class SimulatedProgrammer : public PortIo {
+class SimulatedProgrammer : public PortIo, public ChipPlacement {
  public:
   explicit SimulatedProgrammer(const SimOptions& options = {});
   ~SimulatedProgrammer() override;
@@ -34,11 +33,11 @@ class SimulatedProgrammer : public PortIo {
   void hold_ns(uint64_t duration_ns) override { clock_.advance(duration_ns); }
   uint64_t clock_ns() override { return clock_.now_ns(); }
 
-  // Chips of the selected type in every socket (the type's own Vpp and algorithm rate them);
-  // without a chosen type the sockets stay as they are.
-  void set_selection(const Selection& selection);
-  // Puts chips of a family with the given ratings in (as set_selection does for a type).
-  void insert_chips(int family, uint16_t vppIndex, uint16_t algorithm);
+  // Chips of the type in every socket (the type's own Vpp and algorithm rate them, whatever the
+  // menus chose since).
+  void place_chips(const DeviceType& type) override;
+  // Puts chips of a family with the given ratings in (as place_chips does for a type).
+  void insert_chips(Family family, Vpp vpp, Algorithm algorithm);
   // Puts one given chip in a socket (0-7), or empties it with nullptr.
   void insert_chip(int socket, std::unique_ptr<SimChip> chip);
   void save() { bank_.save(); }

@@ -58,20 +58,21 @@ std::string SocketBank::file_name(int socket, int family) const {
   return dir_ + "/" + name;
 }
 
-void SocketBank::fill(int family, uint16_t vppIndex, uint16_t algorithm) {
-  if (family == family_ && vppIndex == vppIndex_ && algorithm == algorithm_) return;
+void SocketBank::fill(Family chosen, Vpp vpp, Algorithm algorithm) {
+  const int family = index_of(chosen);
+  if (family == family_ && vpp == vpp_ && algorithm == algorithm_) return;
   save();
   family_ = family;
-  vppIndex_ = vppIndex;
+  vpp_ = vpp;
   algorithm_ = algorithm;
   for (int s = 0; s < socketCount; ++s) {
     chips_[s].reset();
     persist_[s] = false;
     const SocketSetup& setup = setup_[s];
-    if (family < 0 || setup.content == SocketContent::empty) continue;
+    if (setup.content == SocketContent::empty) continue;
     // The serial fixes which cells of the part are slow to program.
     const uint32_t serial = 0x51c0u + uint32_t(s) * 0x1000193u + uint32_t(family) * 0x9e3779b1u;
-    chips_[s] = make_chip(uint16_t(family), vppIndex, algorithm, serial, setup.faults);
+    chips_[s] = make_chip(chosen, vpp, algorithm, serial, setup.faults);
     if (!chips_[s]) continue;
     load(s, *chips_[s]);
     const bool eeprom = chips_[s]->datasheet().modes == ModeTable::eepromWrite;

@@ -19,14 +19,14 @@ class SocketBank {
   SocketBank(std::string dir, const SimConfig& config, std::vector<std::string>& messages);
   ~SocketBank();
 
-  // Puts chips of the family, rated for vppIndex and algorithm, in every socket that sockets.conf
-  // does not leave empty; the chips they replace are saved first. family -1: every socket empty.
-  void fill(int family, uint16_t vppIndex, uint16_t algorithm);
+  // Puts chips of the family, rated for vpp and algorithm, in every socket that sockets.conf does
+  // not leave empty; the chips they replace are saved first.
+  void fill(Family family, Vpp vpp, Algorithm algorithm);
   // Puts a given chip in a socket (tests); nullptr empties it. The chip is not saved.
   void insert(int socket, std::unique_ptr<SimChip> chip);
 
   SimChip* chip(int socket) const { return chips_[socket].get(); }
-  int family() const { return family_; }
+  int family() const { return family_; }  // -1 until the first fill
   // Writes every chip whose cells changed, each through the safe writer (a unique temporary file
   // and a rename, so that programs running side by side never share a half-written file).
   void save();
@@ -53,6 +53,6 @@ class SocketBank {
   std::string notKeptReason_;
   std::string saveProblems_[socketCount];
   int family_ = -1;
-  uint16_t vppIndex_ = 0;
-  uint16_t algorithm_ = 0;
+  Vpp vpp_ = Vpp::v25_0;
+  Algorithm algorithm_ = Algorithm::normal50ms;
 };

@@ -41,13 +41,13 @@ TEST(AdapterPorts, SupplyLevelsChangeOnlyTheirOwnBits) {
 TEST(AdapterPorts, OverCurrentNeedsBothSenseBitsHigh) {
   struct Case {
     uint8_t status;
-    uint16_t result;
+    bool overCurrent;
   };
-  for (const Case c : {Case{0x30, 0}, Case{0xf0, 0}, Case{0x3f, 0}, Case{0x20, 255}, Case{0x10, 255},
-                       Case{0xcf, 255}, Case{0x00, 255}}) {
+  for (const Case c : {Case{0x30, false}, Case{0xf0, false}, Case{0x3f, false}, Case{0x20, true}, Case{0x10, true},
+                       Case{0xcf, true}, Case{0x00, true}}) {
     RecordedDriver r;
     r.ports.queue_reads(testBase + 6, {c.status});
-    EXPECT_EQ(r.driver.adapter_over_current(), c.result) << std::hex << int(c.status);
+    EXPECT_EQ(r.driver.adapter_over_current(), c.overCurrent) << std::hex << int(c.status);
     // Read at once, without a settle time.
     char read[3];
     std::snprintf(read, sizeof read, "%x", c.status);
@@ -66,16 +66,16 @@ TEST(AdapterPorts, PortsFollowTheBase) {
 
 TEST(DriverState, SelectionIsStoredWithItsGangMask) {
   RecordedDriver r;
-  r.driver.driver_set_device(9, 3, 7, 5, 2);
+  r.driver.driver_set_device({Family::f27301, Vpp::v12_75, 7, Algorithm::quickPulse, Vcc::v6_25});
   EXPECT_TRUE(r.ports.log().empty());
   const DriverState& s = r.driver.state();
-  EXPECT_EQ(s.family, 9);
-  EXPECT_EQ(s.vppIndex, 3);
-  EXPECT_EQ(s.gangIndex, 7);
-  EXPECT_EQ(s.algorithm, 5);
-  EXPECT_EQ(s.vccIndex, 2);
+  EXPECT_EQ(s.device.family, Family::f27301);
+  EXPECT_EQ(s.device.vpp, Vpp::v12_75);
+  EXPECT_EQ(s.device.gang, 7);
+  EXPECT_EQ(s.device.algorithm, Algorithm::quickPulse);
+  EXPECT_EQ(s.device.vcc, Vcc::v6_25);
   EXPECT_EQ(s.gangMask, 0x00);
-  r.driver.driver_set_device(0, 0, 0, 0, 0);
+  r.driver.driver_set_device({});
   EXPECT_EQ(r.driver.state().gangMask, 0xfe);
   r.driver.chip_select_socket(5);
   EXPECT_EQ(r.driver.images().selectImage, 0xdf);
@@ -89,14 +89,14 @@ TEST(ProgrammingLevels, VppAndVccCodesByIndex) {
   };
   for (const Case c : {Case{0, 5}, Case{1, 4}, Case{2, 3}, Case{3, 2}, Case{4, 1}, Case{5, 0}, Case{9, 0}}) {
     RecordedDriver r;
-    r.driver.driver_set_device(0, c.vppIndex, 0, 0, 0);
+    r.driver.driver_set_device({.vpp = Vpp(c.vppIndex)});
     r.driver.select_vpp_for_device();
     EXPECT_EQ((r.driver.images().supplyImage >> 3) & 7, c.vppCode) << "vpp index " << c.vppIndex;
     EXPECT_EQ(r.driver.images().supplyImage & 0xc7, 0xc2);
   }
   for (const uint16_t vccIndex : {0, 1, 2, 3, 7}) {
     RecordedDriver r;
-    r.driver.driver_set_device(13, 5, 0, 0, vccIndex);
+    r.driver.driver_set_device({.family = Family::f2816A, .vpp = Vpp::v5_0, .vcc = Vcc(vccIndex)});
     r.driver.chip_enter_program_mode();
     EXPECT_EQ(r.ports.writes_to(testBase + 4).front() >> 6, vccIndex < 2 ? vccIndex : 2);
   }
@@ -118,7 +118,7 @@ TEST(DispatchTable, TwinFamiliesShareEveryRoutine) {
 
 TEST(ReadPass, LinesAfterReadsAndVerifies) {
   RecordedDriver r;
-  r.driver.driver_set_device(2, 0, 0, 0, 0);
+  r.driver.driver_set_device({.family = Family::f2764});
   r.driver.chip_select_socket(4);
   r.driver.chip_enter_read_mode();
   r.driver.chip_set_address(0x0abc, 0);
@@ -139,7 +139,7 @@ TEST(Abort, SignalInTheMiddleOfAPassUnwindsAtTheNextAccess) {
     if (++reads == 50) request_abort(2);
     return reads % 2 ? statusHigh : statusLow;
   });
-  r.driver.driver_set_device(2, 0, 0, 0, 0);
+  r.driver.driver_set_device({.family = Family::f2764});
   try {
     r.driver.chip_power_on();
     ADD_FAILURE() << "no abort";

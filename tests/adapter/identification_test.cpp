@@ -71,9 +71,9 @@ TEST_F(Identification, FirstMismatchEndsTheHandshake) {
 }
 
 TEST_F(Identification, CountZeroIsTwoHundredFiftySixPulses) {
-  EXPECT_EQ(driver.adapter_identify_step(0, 0x0a), 0);
+  EXPECT_TRUE(driver.adapter_identify_step(0, 0x0a));
   EXPECT_EQ(card.pulsesSinceClear, 256);
-  EXPECT_EQ(driver.adapter_identify_step(0x47, 0x09), 0);
+  EXPECT_TRUE(driver.adapter_identify_step(0x47, 0x09));
   EXPECT_EQ(card.pulsesSinceClear, 0x47);
 }
 

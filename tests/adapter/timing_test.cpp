@@ -51,8 +51,10 @@ TEST_F(Timebase, CountZeroIsTwoHundredFiftySixPeriods) {
   EXPECT_EQ(status_reads(), 3 * 256);
 }
 
+using A = Algorithm;
+
 struct PulseCase {
-  uint16_t algorithm;
+  Algorithm algorithm;
   uint16_t pulseUnits;
   uint8_t timebaseBit;
   int periods;
@@ -63,28 +65,29 @@ struct PulseLength : Timebase, ::testing::WithParamInterface<PulseCase> {};
 TEST_P(PulseLength, PeriodsOfTheAlgorithmsTimebase) {
   const PulseCase c = GetParam();
   toggle(ports, c.timebaseBit);
-  driver.driver_set_device(2, 0, 0, c.algorithm, 0);
+  driver.driver_set_device({.family = Family::f2764, .algorithm = c.algorithm});
   driver.chip_set_pulse_units(c.pulseUnits);
   driver.wait_program_pulse();
   EXPECT_EQ(status_reads(), 3 * c.periods);
 }
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, PulseLength,
-                         ::testing::Values(PulseCase{0, 7, bit6, 40}, PulseCase{1, 7, bit6, 8}, PulseCase{2, 7, bit6, 4},
-                                           PulseCase{3, 7, bit6, 7}, PulseCase{4, 10, bit6, 10},
-                                           PulseCase{5, 3, bit7, 3}, PulseCase{3, 256, bit6, 256},
-                                           PulseCase{5, 1, bit7, 1}));
+                         ::testing::Values(PulseCase{A::normal50ms, 7, bit6, 40}, PulseCase{A::normal10ms, 7, bit6, 8},
+                                           PulseCase{A::normal5ms, 7, bit6, 4}, PulseCase{A::intelligent, 7, bit6, 7},
+                                           PulseCase{A::interactive, 10, bit6, 10}, PulseCase{A::quickPulse, 3, bit7, 3},
+                                           PulseCase{A::intelligent, 256, bit6, 256},
+                                           PulseCase{A::quickPulse, 1, bit7, 1}));
 
 TEST_F(Timebase, QuickPulseIgnoresTheProgramTimebase) {
   toggle(ports, bit6);
-  driver.driver_set_device(2, 0, 0, 5, 0);
+  driver.driver_set_device({.family = Family::f2764, .algorithm = Algorithm::quickPulse});
   driver.chip_set_pulse_units(3);
   EXPECT_THROW(driver.wait_program_pulse(), TimebaseStalled);
 }
 
 TEST_F(Timebase, SkippedWaitsTouchNoPort) {
   driver.set_skip_waits(true);
-  driver.driver_set_device(2, 0, 0, 0, 0);
+  driver.driver_set_device({.family = Family::f2764});
   driver.wait_timebase(9);
   driver.wait_program_pulse();
   EXPECT_TRUE(ports.log().empty());

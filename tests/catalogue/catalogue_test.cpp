@@ -17,9 +17,9 @@ TEST(Catalogue, EveryTypeIsConsistentWithItsTables) {
     for (int t = 0; t < typeCounts[m]; ++t) {
       const DeviceType& d = device_type(m, t);
       SCOPED_TRACE(std::string(manufacturerNames[m]) + " #" + std::to_string(t) + " " + d.menuName);
-      EXPECT_LT(d.family, familyCount);
-      EXPECT_LT(d.vpp, vppCount);
-      EXPECT_LT(d.algorithm, algorithmCount);
+      EXPECT_LT(index_of(d.family), familyCount);
+      EXPECT_LT(index_of(d.vpp), vppCount);
+      EXPECT_LT(index_of(d.algorithm), algorithmCount);
       EXPECT_LE(std::strlen(d.menuName), 19u);
       // Only the generic list carries the voltage as a suffix of the menu text.
       if (m == 0) {
@@ -28,7 +28,7 @@ TEST(Catalogue, EveryTypeIsConsistentWithItsTables) {
         EXPECT_STREQ(d.menuName, d.name);
       }
       // The 5-volt EEPROMs and only they program at 5.0 V.
-      EXPECT_EQ(family_is_eeprom(d.family), d.vpp == 5);
+      EXPECT_EQ(family_is_eeprom(d.family), d.vpp == Vpp::v5_0);
       ++total;
     }
   }
@@ -38,7 +38,7 @@ TEST(Catalogue, EveryTypeIsConsistentWithItsTables) {
 TEST(Catalogue, FamiliesWithoutTypesAndTheirUsers) {
   std::multiset<int> used;
   for (int m = 0; m < manufacturerCount; ++m)
-    for (int t = 0; t < typeCounts[m]; ++t) used.insert(device_type(m, t).family);
+    for (int t = 0; t < typeCounts[m]; ++t) used.insert(index_of(device_type(m, t).family));
   EXPECT_EQ(used.count(6), 0u);
   EXPECT_EQ(used.count(10), 0u);
   EXPECT_EQ(used.count(7), 1u);
@@ -78,9 +78,10 @@ TEST(Catalogue, TypesAtTheirMenuKeys) {
     const DeviceType& d = device_type(c.manufacturer, entry);
     EXPECT_STREQ(d.menuName, c.menuName);
     EXPECT_STREQ(d.name, c.name);
-    EXPECT_EQ(d.family, c.family) << c.menuName;
-    EXPECT_EQ(d.vpp, c.vpp) << c.menuName;
-    EXPECT_EQ(d.algorithm, c.algorithm) << c.menuName;
+    // By index: the numbers are those that "epp.dat" stores and the status panel shows.
+    EXPECT_EQ(index_of(d.family), c.family) << c.menuName;
+    EXPECT_EQ(index_of(d.vpp), c.vpp) << c.menuName;
+    EXPECT_EQ(index_of(d.algorithm), c.algorithm) << c.menuName;
   }
 }
 

@@ -9,29 +9,29 @@ namespace {
 
 struct ParseCase {
   const char* text;
-  uint16_t result;
+  bool found;
   uint32_t value;
 };
 
 TEST(HexTextToLong, DigitRunsAndWhatStopsThem) {
   const ParseCase cases[] = {
-      {"", 0, 0},
-      {" 12", 0, 0},
-      {"G1", 0, 0},
-      {"Z12", 0, 0},
-      {"1g", 1, 0x1},
-      {"12Z", 1, 0x12},
-      {"fF", 1, 0xff},
-      {"1FFFF", 1, 0x1ffff},
-      {"7ff0", 1, 0x7ff0},
-      {"12,34", 1, 0x12},
-      {"123456789", 1, 0x23456789},
-      {"FFFFFFFF", 1, 0xffffffff},
-      {"0000000000000005", 1, 0x5},
+      {"", false, 0},
+      {" 12", false, 0},
+      {"G1", false, 0},
+      {"Z12", false, 0},
+      {"1g", true, 0x1},
+      {"12Z", true, 0x12},
+      {"fF", true, 0xff},
+      {"1FFFF", true, 0x1ffff},
+      {"7ff0", true, 0x7ff0},
+      {"12,34", true, 0x12},
+      {"123456789", true, 0x23456789},
+      {"FFFFFFFF", true, 0xffffffff},
+      {"0000000000000005", true, 0x5},
   };
   for (const auto& c : cases) {
     uint32_t value = 0xdeadbeef;
-    EXPECT_EQ(hex_text_to_long(c.text, value), c.result) << '"' << c.text << '"';
+    EXPECT_EQ(hex_text_to_long(c.text, value), c.found) << '"' << c.text << '"';
     EXPECT_EQ(value, c.value) << '"' << c.text << '"';
   }
 }
@@ -42,7 +42,7 @@ TEST(HexTextToLong, LongRunIsCutAtTheHundredAndTwentyEighthDigit) {
   text += "12345678";
   text += std::string(72, 'F');
   uint32_t value = 0;
-  EXPECT_EQ(hex_text_to_long(text.c_str(), value), 1);
+  EXPECT_TRUE(hex_text_to_long(text.c_str(), value));
   EXPECT_EQ(value, 0x12345678u);
 }
 

@@ -83,12 +83,10 @@ TEST(BufferIndex, WrapAtFff0hThroughVerify) {
   for (uint32_t i = 0; i < 0x10; ++i) f.byte(0xfff0 + i) = f.byte(i) = 0xff;
   f.e.range = OperationRange{0, 0x1f, 0xfff0};
   ChipRun run(f.ops());
-  uint32_t errorAddress = 0;
-  EXPECT_EQ(verify_pass(run, errorAddress), 0);
+  EXPECT_EQ(verify_pass(run), std::nullopt);
 
   f.byte(0x5) = 0x00;
-  EXPECT_EQ(verify_pass(run, errorAddress), 1);
-  EXPECT_EQ(errorAddress, 0x15u);
+  EXPECT_EQ(verify_pass(run), 0x15u);
 }
 
 // Every buffer size, family size, bufferStart near the edges and lane: the index of every chip
@@ -129,8 +127,7 @@ TEST(BufferIndex, NoIndexLeavesTheBuffer) {
           f.e.flags.checksumStale = true;
           show_range_box(f.ops());
           EXPECT_EQ(f.e.bufferChecksum, static_cast<uint16_t>(chipSize * 0x5a));
-          uint32_t errorAddress = 0;
-          EXPECT_EQ(verify_pass(run, errorAddress), 0);
+          EXPECT_EQ(verify_pass(run), std::nullopt);
           read_pass(run);
           program_pass(run);
           EXPECT_FALSE(compare_listing(run));

@@ -18,23 +18,27 @@ namespace {
 
 constexpr uint16_t base = 0x280;
 constexpr uint16_t eightSockets = 7;
+using F = Family;
+using V = Vpp;
+using A = Algorithm;
 
-uint16_t vcc_index(uint16_t family, uint16_t algorithm) { return family_is_eeprom(family) ? 0 : vccForAlgorithm[algorithm]; }
+Vcc vcc_for(Family family, Algorithm algorithm) {
+  return family_is_eeprom(family) ? Vcc::v5_0 : vccForAlgorithm[index_of(algorithm)];
+}
 
-// A card with chips of a family rated for (vppIndex, ratedAlgorithm), driven with `algorithm`.
+// A card with chips of a family rated for (vpp, ratedAlgorithm), driven with `algorithm`.
 struct Rig {
   SimulatedProgrammer sim;
   AdapterDriver driver{sim};
-  uint16_t family;
+  Family family;
 
-  Rig(uint16_t f, uint16_t vppIndex, uint16_t ratedAlgorithm, uint16_t algorithm, uint16_t gang = eightSockets)
-      : family(f) {
+  Rig(Family f, Vpp vpp, Algorithm ratedAlgorithm, Algorithm algorithm, uint16_t gang = eightSockets) : family(f) {
     driver.adapter_set_ports(base);
     driver.adapter_init();
-    sim.insert_chips(f, vppIndex, ratedAlgorithm);
-    driver.driver_set_device(f, vppIndex, gang, algorithm, vcc_index(f, algorithm));
+    sim.insert_chips(f, vpp, ratedAlgorithm);
+    driver.driver_set_device({f, vpp, gang, algorithm, vcc_for(f, algorithm)});
   }
-  uint32_t size() const { return familySizes[family]; }
+  uint32_t size() const { return familySizes[index_of(family)]; }
 };
 
 uint8_t pattern(uint32_t a) {
@@ -67,7 +71,9 @@ std::vector<uint8_t> expected_at(const std::vector<uint32_t>& addresses) {
 }
 
 struct Combination {
-  uint16_t family, vpp, algorithm;
+  Family family;
+  Vpp vpp;
+  Algorithm algorithm;
   const char* example;
   auto key() const { return std::tie(family, vpp, algorithm); }
   bool operator<(const Combination& o) const { return key() < o.key(); }
@@ -87,12 +93,12 @@ std::set<Combination> catalogue_combinations() {
 // run the 2716's routines; on these JEDEC 28-pin parts those routines put the Vpp supply on pin
 // 23, which is A11, and never raise the Vpp pin (pin 1) or pulse the strobe the part has. The
 // parts take no data and are ruined by the programming voltage on an address pin.
-bool driver_cannot_program(uint16_t family) { return family == 7 || family == 12; }
+bool driver_cannot_program(Family family) { return family == Family::f27916 || family == Family::spare12; }
 
 TEST(DriverOnSimulator, EveryCatalogueCombinationProgramsAllEightSockets) {
   for (const Combination& c : catalogue_combinations()) {
-    SCOPED_TRACE(std::string(familyNames[c.family]) + " (" + c.example + "), Vpp " + vppTexts[c.vpp] + ", " +
-                 algorithmTexts[c.algorithm]);
+    SCOPED_TRACE(std::string(familyNames[index_of(c.family)]) + " (" + c.example + "), Vpp " +
+                 vppTexts[index_of(c.vpp)] + ", " + algorithmTexts[index_of(c.algorithm)]);
     Rig r(c.family, c.vpp, c.algorithm, c.algorithm);
     const std::vector<uint32_t> addresses = probe_addresses(r.size());
     const GangProgramResult programmed = gang_program_pass(r.driver, image_of(r.size()), &addresses);
@@ -118,11 +124,14 @@ TEST(DriverOnSimulator, EveryCatalogueCombinationProgramsAllEightSockets) {
 // each socket on its own and gives the slow cell the pulses it needs.
 TEST(DriverOnSimulator, A2716CellSlowerThanItsGangIsHiddenFromTheReadBack) {
   struct Case {
-    uint16_t family, vpp, algorithm;
+    Family family;
+    Vpp vpp;
+    Algorithm algorithm;
     bool slowSocketProgrammed;
-  } cases[] = {{0, 0, 0, false}, {2, 1, 0, true}};
+  } cases[] = {{Family::f2716, Vpp::v25_0, Algorithm::normal50ms, false},
+               {Family::f2764, Vpp::v21_0, Algorithm::normal50ms, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(familyNames[c.family]);
+    SCOPED_TRACE(familyNames[index_of(c.family)]);
     Rig r(c.family, c.vpp, c.algorithm, c.algorithm, 1);
     ChipFaults weak;
     weak.weak.push_back({0x10, 3});
@@ -139,7 +148,7 @@ TEST(DriverOnSimulator, A2716CellSlowerThanItsGangIsHiddenFromTheReadBack) {
 // program. With read-backs only the pass's first pulse is lost; without them (interactive)
 // nothing programs at all. No catalogue type of the family uses the interactive algorithm.
 TEST(DriverOnSimulator, A27301PulsedBeforeAnyReadBackTakesNoData) {
-  Rig r(9, 4, 4, 4, 0);
+  Rig r(Family::f27301, Vpp::v12_5, Algorithm::interactive, Algorithm::interactive, 0);
   const std::vector<uint32_t> addresses = {0, 1, 0x10000};
   gang_program_pass(r.driver, image_of(r.size()), &addresses);
   EXPECT_EQ(socket_read_at(r.driver, 0, addresses), (std::vector<uint8_t>{0xff, 0xff, 0xff}));
@@ -148,14 +157,16 @@ TEST(DriverOnSimulator, A27301PulsedBeforeAnyReadBackTakesNoData) {
 TEST(DriverOnSimulator, EpromGivenTooShortAPulseTakesNoData) {
   struct Case {
     const char* part;
-    uint16_t family, vpp, ratedAlgorithm, algorithm;
+    Family family;
+    Vpp vpp;
+    Algorithm ratedAlgorithm, algorithm;
   } cases[] = {
-      {"NMOS 2716, 50 ms part at 5 ms", 0, 0, 0, 2},
-      {"2732A, 50 ms part at 10 ms", 1, 1, 0, 1},
-      {"2764A, 1 ms part at 0.1 ms", 2, 4, 3, 5},
-      {"27C256, 1 ms part at 0.1 ms", 4, 4, 3, 5},
-      {"27512, 5 ms part at 0.1 ms", 5, 1, 2, 5},
-      {"27C301, 1 ms part at 0.1 ms", 9, 4, 3, 5},
+      {"NMOS 2716, 50 ms part at 5 ms", F::f2716, V::v25_0, A::normal50ms, A::normal5ms},
+      {"2732A, 50 ms part at 10 ms", F::f2732, V::v21_0, A::normal50ms, A::normal10ms},
+      {"2764A, 1 ms part at 0.1 ms", F::f2764, V::v12_5, A::intelligent, A::quickPulse},
+      {"27C256, 1 ms part at 0.1 ms", F::f27256, V::v12_5, A::intelligent, A::quickPulse},
+      {"27512, 5 ms part at 0.1 ms", F::f27512, V::v21_0, A::normal5ms, A::quickPulse},
+      {"27C301, 1 ms part at 0.1 ms", F::f27301, V::v12_5, A::intelligent, A::quickPulse},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.part);
@@ -168,9 +179,9 @@ TEST(DriverOnSimulator, EpromGivenTooShortAPulseTakesNoData) {
 }
 
 TEST(DriverOnSimulator, EepromRewritesZerosWithOnes) {
-  for (uint16_t family : {13, 14, 15}) {
-    SCOPED_TRACE(familyNames[family]);
-    Rig r(family, 5, 1, 1, 1);
+  for (Family family : {Family::f2816A, Family::f2817A, Family::f2864A}) {
+    SCOPED_TRACE(familyNames[index_of(family)]);
+    Rig r(family, Vpp::v5_0, Algorithm::normal10ms, Algorithm::normal10ms, 1);
     std::vector<uint8_t> image(r.size(), 0x00);
     const std::vector<uint32_t> addresses = {0, 0x7ff};
     gang_program_pass(r.driver, image, &addresses);
@@ -183,16 +194,16 @@ TEST(DriverOnSimulator, EepromRewritesZerosWithOnes) {
 }
 
 TEST(DriverOnSimulator, OverCurrentFaultShowsOnceVppIsUp) {
-  Rig r(2, 4, 3, 3, 3);  // 2764A, four sockets
+  Rig r(Family::f2764, Vpp::v12_5, Algorithm::intelligent, Algorithm::intelligent, 3);  // 2764A, four sockets
   ChipFaults faults;
   faults.vppOverCurrent = true;
-  r.sim.insert_chip(2, make_chip(2, 4, 3, 7, faults));
+  r.sim.insert_chip(2, make_chip(Family::f2764, Vpp::v12_5, Algorithm::intelligent, 7, faults));
   r.driver.chip_power_on();
-  EXPECT_EQ(r.driver.adapter_over_current(), 0) << "Vpp off";
+  EXPECT_FALSE(r.driver.adapter_over_current()) << "Vpp off";
   r.driver.chip_enter_program_mode();
-  EXPECT_EQ(r.driver.adapter_over_current(), 255);
+  EXPECT_TRUE(r.driver.adapter_over_current());
   r.driver.adapter_reset();
-  EXPECT_EQ(r.driver.adapter_over_current(), 0);
+  EXPECT_FALSE(r.driver.adapter_over_current());
 
   const std::vector<uint32_t> addresses = {0, 1, 2};
   EXPECT_TRUE(gang_program_pass(r.driver, image_of(r.size()), &addresses).overCurrent);
@@ -200,11 +211,11 @@ TEST(DriverOnSimulator, OverCurrentFaultShowsOnceVppIsUp) {
 
   ChipFaults vcc;
   vcc.vccOverCurrent = true;
-  r.sim.insert_chip(2, make_chip(2, 4, 3, 7, vcc));
+  r.sim.insert_chip(2, make_chip(Family::f2764, Vpp::v12_5, Algorithm::intelligent, 7, vcc));
   r.driver.adapter_reset();
-  EXPECT_EQ(r.driver.adapter_over_current(), 0) << "Vcc off";
+  EXPECT_FALSE(r.driver.adapter_over_current()) << "Vcc off";
   r.driver.chip_power_on();
-  EXPECT_EQ(r.driver.adapter_over_current(), 255);
+  EXPECT_TRUE(r.driver.adapter_over_current());
 }
 
 TEST(DriverOnSimulator, IdentificationPassesOnTheCardAndFailsWithoutOne) {
@@ -233,14 +244,14 @@ namespace {
 // ahead to the timebases' edges: a wait that starts on the level it looks for must not lose one.
 TEST(DriverOnSimulator, PulsesLastTheirPeriodsInSimulatedTime) {
   struct Case {
-    uint16_t algorithm;
+    Algorithm algorithm;
     uint16_t units;
     uint64_t expected_ns;
-  } cases[] = {{0, 1, 40 * programTimebasePeriod_ns}, {1, 9, 8 * programTimebasePeriod_ns},
-               {3, 3, 3 * programTimebasePeriod_ns},  {5, 1, 1 * fastTimebasePeriod_ns},
-               {5, 3, 3 * fastTimebasePeriod_ns},     {5, 26, 26 * fastTimebasePeriod_ns}};
+  } cases[] = {{A::normal50ms, 1, 40 * programTimebasePeriod_ns}, {A::normal10ms, 9, 8 * programTimebasePeriod_ns},
+               {A::intelligent, 3, 3 * programTimebasePeriod_ns}, {A::quickPulse, 1, 1 * fastTimebasePeriod_ns},
+               {A::quickPulse, 3, 3 * fastTimebasePeriod_ns},     {A::quickPulse, 26, 26 * fastTimebasePeriod_ns}};
   for (const Case& c : cases) {
-    Rig rig(2, 4, c.algorithm, c.algorithm, 0);
+    Rig rig(F::f2764, V::v12_5, c.algorithm, c.algorithm, 0);
     rig.driver.chip_power_on();
     rig.driver.chip_enter_program_mode();
     rig.driver.chip_set_address(0, 0);
@@ -250,10 +261,11 @@ TEST(DriverOnSimulator, PulsesLastTheirPeriodsInSimulatedTime) {
     const uint64_t start_ns = rig.sim.clock_ns();
     rig.driver.chip_program_pulse(0x55);
     const uint64_t took_ns = rig.sim.clock_ns() - start_ns;
-    EXPECT_GE(took_ns + 1, c.expected_ns) << "algorithm " << c.algorithm << " units " << c.units;
+    const char* algorithm = algorithmTexts[index_of(c.algorithm)];
+    EXPECT_GE(took_ns + 1, c.expected_ns) << algorithm << ", units " << c.units;
     // One period of slack for the synchronisation, plus the settle holds around the pulse.
-    const uint64_t period_ns = c.algorithm == 5 ? fastTimebasePeriod_ns : programTimebasePeriod_ns;
-    EXPECT_LT(took_ns, c.expected_ns + period_ns + 400'000) << "algorithm " << c.algorithm << " units " << c.units;
+    const uint64_t period_ns = c.algorithm == A::quickPulse ? fastTimebasePeriod_ns : programTimebasePeriod_ns;
+    EXPECT_LT(took_ns, c.expected_ns + period_ns + 400'000) << algorithm << ", units " << c.units;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "operations/chip_commands.h"
 #include "operations/chip_passes.h"
 #include "operations/gang_programming.h"
+#include "operations/selection_settings.h"
 #include "support/eprog_fixture.h"
 
 namespace {
@@ -101,7 +102,7 @@ std::vector<unsigned> ones(int n, unsigned last) {
 struct AlgorithmCase {
   const char* name;
   const char* type;
-  uint16_t algorithm;
+  Algorithm algorithm;
   size_t rightAfter;            // socket 1 reads back right after this many pulses; 0: never
   std::vector<unsigned> units;  // main pulses, then the over-program pulse if any
   unsigned fixedPeriods;        // the normal algorithms' own pulse length; 0: as many as units
@@ -109,16 +110,16 @@ struct AlgorithmCase {
 
 TEST(ProgramGangByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
   const AlgorithmCase cases[] = {
-      {"intelligent, right at once", "(P)2764", 3, 1, {1, 3}, 0},
-      {"intelligent, right after the fifth", "(P)2764", 3, 5, ones(5, 15), 0},
-      {"intelligent, never right", "(P)2764", 3, 0, ones(26, 78), 0},
-      {"quick-pulse, right at once", "27010", 5, 1, {1, 1}, 0},
-      {"quick-pulse, right after the fifth", "27010", 5, 5, ones(5, 5), 0},
-      {"quick-pulse, never right", "27010", 5, 0, ones(26, 26), 0},
-      {"normal 50 ms", "(P)2764", 0, 1, {1}, 40},
-      {"normal 10 ms, right after the third", "27010", 1, 3, {1, 1, 1}, 8},
-      {"normal 5 ms, never right", "(P)2764", 2, 0, std::vector<unsigned>(26, 1), 4},
-      {"interactive", "(P)2764", 4, 0, {10}, 0},
+      {"intelligent, right at once", "(P)2764", Algorithm::intelligent, 1, {1, 3}, 0},
+      {"intelligent, right after the fifth", "(P)2764", Algorithm::intelligent, 5, ones(5, 15), 0},
+      {"intelligent, never right", "(P)2764", Algorithm::intelligent, 0, ones(26, 78), 0},
+      {"quick-pulse, right at once", "27010", Algorithm::quickPulse, 1, {1, 1}, 0},
+      {"quick-pulse, right after the fifth", "27010", Algorithm::quickPulse, 5, ones(5, 5), 0},
+      {"quick-pulse, never right", "27010", Algorithm::quickPulse, 0, ones(26, 26), 0},
+      {"normal 50 ms", "(P)2764", Algorithm::normal50ms, 1, {1}, 40},
+      {"normal 10 ms, right after the third", "27010", Algorithm::normal10ms, 3, {1, 1, 1}, 8},
+      {"normal 5 ms, never right", "(P)2764", Algorithm::normal5ms, 0, std::vector<unsigned>(26, 1), 4},
+      {"interactive", "(P)2764", Algorithm::interactive, 0, {10}, 0},
   };
   constexpr uint32_t address = 0x12;
   for (const auto& c : cases) {
@@ -139,18 +140,18 @@ TEST(ProgramGangByte, PulsesAndOverProgramPulsesOfEachAlgorithm) {
     f.ports.clear();
     f.ports.fakeSocket1 = true;
     f.ports.rightAfter = c.rightAfter;
-    const ProgrammingMethod method{f.e.selection.family, f.e.selection.algorithm};
+    const ProgrammingMethod method = programming_method_of(f.e.selection);
     uint64_t pulses = 0;
     EXPECT_EQ(program_gang_byte(f.driver, method, f.byte(address), socketActive, pulses), ByteOutcome::programmed)
         << c.name;
     EXPECT_EQ(f.ports.units(), c.units) << c.name;
     EXPECT_EQ(pulses, c.units.size()) << c.name;
-    if (c.algorithm != 5) {
+    if (c.algorithm != Algorithm::quickPulse) {
       std::vector<unsigned> periods = c.units;
       if (c.fixedPeriods) periods.assign(c.units.size(), c.fixedPeriods);
       EXPECT_EQ(f.ports.program_periods(), periods) << c.name;
     }
-    const bool interactive = c.algorithm == 4;
+    const bool interactive = c.algorithm == Algorithm::interactive;
     EXPECT_EQ(socketActive[0], c.rightAfter != 0 || interactive) << c.name;
     for (int p = 1; p < 8; ++p) EXPECT_TRUE(socketActive[p]) << c.name << " position " << p;
     if (interactive) {

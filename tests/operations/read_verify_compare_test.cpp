@@ -84,8 +84,7 @@ TEST(VerifyPass, ProgressFieldEvery256Addresses) {
   f.choose_type("Intel", "(P)2764");
   f.e.range = OperationRange{0x10, 0x1fff, 0x10};
   ChipRun run(f.ops());
-  uint32_t errorAddress = 0;
-  EXPECT_EQ(verify_pass(run, errorAddress), 0);
+  EXPECT_EQ(verify_pass(run), std::nullopt);
   // The last write: 10h + 1Fh times 256.
   EXPECT_EQ(f.text_at(22, 72), "1F10");
 }

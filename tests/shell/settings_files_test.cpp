@@ -12,6 +12,7 @@
 #include <string>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/selected_type.h"
 #include "catalogue/selection.h"
 #include "support/eprog_fixture.h"
 #include "support/other_user.h"
@@ -30,15 +31,15 @@ Selection intel_27256_one_socket() {
   s.manufacturer = 5;
   set_selection_text(s.manufacturerText, "Intel");
   set_selection_text(s.type, "27256");
-  s.family = 4;
+  s.family = index_of(Family::f27256);
   set_selection_text(s.familyText, "27256");
-  s.vpp = 4;
+  s.vpp = index_of(Vpp::v12_5);
   set_selection_text(s.vppText, "12.5V");
   s.gang = 0;
   set_selection_text(s.gangText, "1 socket");
-  s.algorithm = 3;
+  s.algorithm = index_of(Algorithm::intelligent);
   set_selection_text(s.algorithmText, "intelligent");
-  s.vcc = 1;
+  s.vcc = index_of(Vcc::v6_0);
   set_selection_text(s.vccText, "6.0V");
   s.typeSelected = true;
   return s;
@@ -76,16 +77,16 @@ TEST(SelectionFile, EveryCatalogueTypeRoundTrips) {
       s.manufacturer = uint16_t(m);
       set_selection_text(s.manufacturerText, manufacturerNames[m]);
       set_selection_text(s.type, d.name);
-      s.family = d.family;
-      set_selection_text(s.familyText, familyNames[d.family]);
-      s.vpp = d.vpp;
-      set_selection_text(s.vppText, vppTexts[d.vpp]);
+      s.family = index_of(d.family);
+      set_selection_text(s.familyText, familyNames[s.family]);
+      s.vpp = index_of(d.vpp);
+      set_selection_text(s.vppText, vppTexts[s.vpp]);
       s.gang = 7;
       set_selection_text(s.gangText, gangTexts[7]);
-      s.algorithm = d.algorithm;
-      set_selection_text(s.algorithmText, algorithmTexts[d.algorithm]);
-      s.vcc = 2;
-      set_selection_text(s.vccText, vccTexts[2]);
+      s.algorithm = index_of(d.algorithm);
+      set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
+      s.vcc = index_of(Vcc::v6_25);
+      set_selection_text(s.vccText, vccTexts[s.vcc]);
       s.bufferSize = 1;
       set_selection_text(s.bufferSizeText, "128K");
       s.typeSelected = true;
@@ -94,6 +95,9 @@ TEST(SelectionFile, EveryCatalogueTypeRoundTrips) {
       SCOPED_TRACE(std::string(manufacturerNames[m]) + " " + d.name);
       // Includes NEC's two family-12 types, whose family text "spare" is shared with family 11.
       expect_same(back, s);
+      // The catalogue entry is found again, for the simulated sockets.
+      ASSERT_NE(selected_type(back), nullptr);
+      EXPECT_STREQ(selected_type(back)->name, d.name);
     }
 }
 
@@ -103,6 +107,7 @@ TEST(SelectionFile, BlankFieldsComeBackWithTheirInitialValues) {
   parse_selection_text(back, dos_lines({"AMD", " ", "27256", "   ", "1", "   ", "    ", "64K"}));
   EXPECT_EQ(back.manufacturer, 1);
   EXPECT_FALSE(back.typeSelected);
+  EXPECT_EQ(selected_type(back), nullptr);
   EXPECT_STREQ(back.vppText, " ");
   EXPECT_EQ(back.vpp, 1);
   EXPECT_EQ(back.algorithm, 2);

@@ -42,7 +42,7 @@ struct SimShellRun {
   // Runs eprog over the keys queued so far on the given programmer (or any PortIo in front of it).
   EprogExit run(SimulatedProgrammer& sim, PortIo& ports) {
     InFolder here(dir.path());
-    return run_eprog(console, ports, settings, [&sim](const Selection& s) { sim.set_selection(s); });
+    return run_eprog(console, ports, settings, &sim);
   }
   EprogExit run(SimulatedProgrammer& sim) { return run(sim, sim); }
 

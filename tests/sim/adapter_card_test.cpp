@@ -71,10 +71,10 @@ TEST(AdapterCard, IdentificationCounterAnswersTheEightSteps) {
   d.adapter_init();
   for (const Step& s : steps) {
     SCOPED_TRACE(s.count);
-    EXPECT_EQ(d.adapter_identify_step(s.count, s.answer), 0);
+    EXPECT_TRUE(d.adapter_identify_step(s.count, s.answer));
     EXPECT_EQ(c.sim.card().identification_counter(), s.counter);
     EXPECT_EQ(c.in(8) & 0x0f, s.answer);
-    EXPECT_EQ(d.adapter_identify_step(s.count, s.answer ^ 1), 1);
+    EXPECT_FALSE(d.adapter_identify_step(s.count, s.answer ^ 1));
   }
   // The counter counts rising clock edges only while enabled, and is cleared by one while not.
   c.out(5, 0x04);
@@ -167,7 +167,7 @@ TEST(AdapterCard, TimebasesAndTheJumpToTheNextEdge) {
   // A 50 ms pulse (40 periods) costs a few accesses per edge, not 50 ms of polling.
   AdapterDriver d(c.sim);
   d.adapter_set_ports(base);
-  d.driver_set_device(0, 0, 0, 0, 0);
+  d.driver_set_device({});
   const uint64_t accesses = c.sim.counters().accesses(), start_ns = c.sim.clock_ns();
   d.wait_program_pulse();
   EXPECT_NEAR(double(c.sim.clock_ns() - start_ns), 50'000'000, 1'300'000);

@@ -10,8 +10,8 @@
 
 class ChipBench {
  public:
-  ChipBench(uint16_t family, uint16_t vppIndex, uint16_t algorithm, ChipFaults faults = {})
-      : chip(make_chip(family, vppIndex, algorithm, 0x1234 + family, std::move(faults))) {}
+  ChipBench(Family family, Vpp vpp, Algorithm algorithm, ChipFaults faults = {})
+      : chip(make_chip(family, vpp, algorithm, 0x1234 + index_of(family), std::move(faults))) {}
 
   std::unique_ptr<SimChip> chip;
   SocketPins pins{};

@@ -11,15 +11,16 @@
 namespace {
 
 struct PartUnderTest {
-  uint16_t family;
-  uint16_t vppIndex;
-  uint16_t algorithm;
+  Family family;
+  Vpp vpp;
+  Algorithm algorithm;
 };
 
 // The first catalogue type of every family that has one: its Vpp and algorithm rate the part.
 std::vector<PartUnderTest> parts() {
   std::vector<PartUnderTest> out;
-  for (uint16_t f = 0; f < familyCount; ++f) {
+  for (uint16_t i = 0; i < familyCount; ++i) {
+    const Family f = Family(i);
     for (int m = 0; m < manufacturerCount && (out.empty() || out.back().family != f); ++m)
       for (int t = 0; t < typeLists[m].count; ++t)
         if (typeLists[m].types[t].family == f) {
@@ -30,19 +31,22 @@ std::vector<PartUnderTest> parts() {
   return out;
 }
 
-std::string name(const PartUnderTest& p) { return std::string("family ") + std::to_string(p.family) + " " + familyNames[p.family]; }
+std::string name(const PartUnderTest& p) {
+  return std::string("family ") + std::to_string(index_of(p.family)) + " " + familyNames[index_of(p.family)];
+}
 
 constexpr uint32_t cell = 0x155;
 
 TEST(ChipModels, EveryCatalogueFamilyButTheTwoWithoutTypesHasAPart) {
-  for (uint16_t f = 0; f < familyCount; ++f) EXPECT_EQ(datasheet_for_family(f) == nullptr, f == 6 || f == 10) << f;
+  for (uint16_t f = 0; f < familyCount; ++f)
+    EXPECT_EQ(datasheet_for_family(Family(f)) == nullptr, Family(f) == Family::f27513 || Family(f) == Family::f271024) << f;
   EXPECT_EQ(parts().size(), 14u);
 }
 
 TEST(ChipModels, ProgramAndReadInTheDatasheetModes) {
   for (const PartUnderTest& p : parts()) {
     SCOPED_TRACE(name(p));
-    ChipBench b(p.family, p.vppIndex, p.algorithm);
+    ChipBench b(p.family, p.vpp, p.algorithm);
     EXPECT_EQ(b.read(cell), 0xff) << "erased";
     // A weak cell needs several pulses; five pulses of the rated width program any cell.
     for (int i = 0; i < 6; ++i) b.program_rated(cell, 0x5a);
@@ -62,7 +66,7 @@ TEST(ChipModels, ProgramAndReadInTheDatasheetModes) {
 
 TEST(ChipModels, EpromsTakeNoDataFromWrongPulsesOrVoltages) {
   for (const PartUnderTest& p : parts()) {
-    ChipBench probe(p.family, p.vppIndex, p.algorithm);
+    ChipBench probe(p.family, p.vpp, p.algorithm);
     if (probe.datasheet().modes == ModeTable::eepromWrite) continue;
     SCOPED_TRACE(name(p));
     const ChipRatings r = probe.chip->ratings();
@@ -82,7 +86,7 @@ TEST(ChipModels, EpromsTakeNoDataFromWrongPulsesOrVoltages) {
     };
     for (const Wrong& w : wrongs) {
       SCOPED_TRACE(w.what);
-      ChipBench b(p.family, p.vppIndex, p.algorithm);
+      ChipBench b(p.family, p.vpp, p.algorithm);
       if (w.oeActive && !b.has(PinRole::oe)) continue;
       for (int i = 0; i < 26; ++i) b.program(cell, 0x00, w.pulse_ns, w.vpp_mv, w.vppPin, w.oeActive);
       EXPECT_EQ(b.chip->cells()[cell], 0xff);
@@ -92,7 +96,7 @@ TEST(ChipModels, EpromsTakeNoDataFromWrongPulsesOrVoltages) {
 
 TEST(ChipModels, VppWellAboveTheRatingRuinsAnEprom) {
   for (const PartUnderTest& p : parts()) {
-    ChipBench b(p.family, p.vppIndex, p.algorithm);
+    ChipBench b(p.family, p.vpp, p.algorithm);
     if (b.datasheet().modes == ModeTable::eepromWrite) continue;
     SCOPED_TRACE(name(p));
     b.program(cell, 0x0f, b.chip->ratings().pulse_ns, uint16_t(b.chip->ratings().vpp_mv + 2'000));
@@ -102,13 +106,13 @@ TEST(ChipModels, VppWellAboveTheRatingRuinsAnEprom) {
 }
 
 TEST(ChipModels, EpromProgrammingOnlyClearsBitsAndAddsUpPulses) {
-  ChipBench b(2, 4, 3);  // 2764A, 12.5 V, 1 ms pulses
+  ChipBench b(Family::f2764, Vpp::v12_5, Algorithm::intelligent);  // 2764A
   for (int i = 0; i < 6; ++i) b.program_rated(cell, 0x0f);
   for (int i = 0; i < 6; ++i) b.program_rated(cell, 0xf0);
   EXPECT_EQ(b.read(cell), 0x00);
 
   // Half-width pulses still count, two of them make one.
-  ChipBench weak(2, 4, 3, ChipFaults{{}, {}, {{cell, 3}}});
+  ChipBench weak(Family::f2764, Vpp::v12_5, Algorithm::intelligent, ChipFaults{{}, {}, {{cell, 3}}});
   for (int i = 0; i < 5; ++i) weak.program(cell, 0x42, weak.chip->ratings().pulse_ns / 2, weak.chip->ratings().vpp_mv);
   EXPECT_EQ(weak.read(cell), 0xff) << "2.5 pulses' worth on a cell that needs 3";
   weak.program(cell, 0x42, weak.chip->ratings().pulse_ns / 2, weak.chip->ratings().vpp_mv);
@@ -116,7 +120,7 @@ TEST(ChipModels, EpromProgrammingOnlyClearsBitsAndAddsUpPulses) {
 }
 
 TEST(ChipModels, CellsNeedAVaryingNumberOfPulses) {
-  ChipBench b(8, 3, 5);  // 27C010, 12.75 V, 100 us pulses
+  ChipBench b(Family::f271000, Vpp::v12_75, Algorithm::quickPulse);  // 27C010, 100 us pulses
   int tookOne = 0, neededMore = 0;
   for (uint32_t a = 0; a < 400; ++a) {
     b.program_rated(a, 0x00);
@@ -130,7 +134,7 @@ TEST(ChipModels, FaultsOfACell) {
   ChipFaults faults;
   faults.stuck.push_back({0x10, 0x81, 0x01});
   faults.neverPrograms.push_back(0x20);
-  ChipBench b(3, 4, 3, faults);  // 27128A
+  ChipBench b(Family::f27128, Vpp::v12_5, Algorithm::intelligent, faults);  // 27128A
   for (int i = 0; i < 6; ++i) {
     b.program_rated(0x10, 0x00);
     b.program_rated(0x20, 0x00);
@@ -140,9 +144,9 @@ TEST(ChipModels, FaultsOfACell) {
 }
 
 TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
-  for (uint16_t family : {13, 14, 15}) {
-    SCOPED_TRACE(familyNames[family]);
-    ChipBench b(family, 5, 1);
+  for (Family family : {Family::f2816A, Family::f2817A, Family::f2864A}) {
+    SCOPED_TRACE(familyNames[index_of(family)]);
+    ChipBench b(family, Vpp::v5_0, Algorithm::normal10ms);
     b.program(cell, 0x00, 1'000'000, 0);
     b.wait(b.datasheet().writeCycle_ns);
     ASSERT_EQ(b.read(cell), 0x00);

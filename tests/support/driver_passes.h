@@ -34,7 +34,7 @@ class ImageSource : public ProgramSource {
 inline GangProgramResult gang_program_pass(AdapterDriver& d, const std::vector<uint8_t>& image,
                                            const std::vector<uint32_t>* addresses = nullptr) {
   GangProgramResult r;
-  const ProgrammingMethod method{d.state().family, d.state().algorithm};
+  const ProgrammingMethod method{d.state().device.family, d.state().device.algorithm};
   const ProgramPassResult pass = program_gang_pass(d, method, ImageSource(image, addresses), r.socketsActive);
   r.overCurrent = pass.overCurrent();
   r.pulses = pass.pulses;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One eprog program run for tests: scripted keys, the emulated screen, a port backend (the recorder
-// or the simulated programmer, which is told the selection as the shell tells it), the driver
+// or the simulated programmer, which is given each chosen type as the shell gives it), the driver
 // and the shared records, with a buffer on the heap (so the sanitizer sees every stray index) and
 // a device type chosen through the catalogue tables as the TYPE menu would.
 //
@@ -24,6 +24,7 @@
 #include "support/scripted_terminal.h"
 #include "console/console.h"
 #include "shell/eprog.h"
+#include "shell/main_menu.h"
 #include "sim/chip.h"
 #include "sim/simulated_programmer.h"
 
@@ -36,7 +37,7 @@ struct EprogFixtureOn {
     e.buffer.sizeBytes = bufferBytes;
     e.selection.bufferSize = bufferBytes == 0x20000 ? 1 : 0;
     if constexpr (std::is_base_of_v<SimulatedProgrammer, Ports>) {
-      e.selectionHook = [this](const Selection& s) { ports.set_selection(s); };
+      e.chipPlacement = &ports;
     }
     driver.adapter_set_ports(e.flags.ioBase);
     driver.adapter_init();
@@ -65,21 +66,17 @@ struct EprogFixtureOn {
     e.selection.gang = static_cast<uint16_t>(sockets - 1);
     tell_driver();
   }
-  void set_algorithm(uint16_t algorithm) {
-    e.selection.algorithm = algorithm;
+  void set_algorithm(Algorithm algorithm) {
+    e.selection.algorithm = index_of(algorithm);
     set_vcc_for_algorithm(e.selection_context());
     tell_driver();
   }
-  void tell_driver() {
-    const Selection& s = e.selection;
-    driver.driver_set_device(s.family, s.vpp, s.gang, s.algorithm, s.vcc);
-    if (e.selectionHook) e.selectionHook(s);
-  }
+  void tell_driver() { hand_selection_to_driver(e); }
 
   // Simulated programmer only: a fresh chip of the selected type, with faults, in a socket (0-7).
   SimChip& put_chip(int socket, ChipFaults faults = {}, uint32_t serial = 1) {
     const Selection& s = e.selection;
-    ports.insert_chip(socket, make_chip(s.family, s.vpp, s.algorithm, serial + static_cast<uint32_t>(socket),
+    ports.insert_chip(socket, make_chip(Family(s.family), Vpp(s.vpp), Algorithm(s.algorithm), serial + static_cast<uint32_t>(socket),
                                         std::move(faults)));
     return *ports.chip(socket);
   }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "adapter/pin_test_menu.h"
+#include "operations/pin_test_menu.h"
 #include "support/scripted_terminal.h"
 #include "support/port_script.h"
 

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each sequence leaves the lines it changed at their idle levels with the Vpp supply off; the Vcc
 // tests (pins 26, 28 and 32) leave Vcc on, as the next measurement usually wants it.
-#include "adapter/pin_test_menu.h"
+#include "operations/pin_test_menu.h"
 
+#include "adapter/card_registers.h"
 #include "adapter/image_bits.h"
+#include "platform/key_codes.h"
 
 namespace {
-constexpr uint8_t vppOff = 7;
+// Supply codes the sequences step through (Vpp: 0 = 5 V, 1-5 = 12.5 to 25 V; Vcc: 0-2 = 5.0 to
+// 6.25 V).
+constexpr uint8_t vpp12_5V = 1;
+constexpr uint8_t vcc6V = 1;
+constexpr uint8_t vcc6_25V = 2;
 
 struct PinTest {
   AdapterDriver& driver;
@@ -20,15 +26,15 @@ struct PinTest {
     assign_bits(image, mask, on);
     driver.write_image(registerOffset);
   }
-  void supply(uint8_t mask, bool on) { write(images().supplyImage, 4, mask, on); }
-  void routing(uint8_t mask, bool on) { write(images().routingImage, 6, mask, on); }
-  void address_high(uint8_t mask, bool on) { write(images().addressHighImage, 2, mask, on); }
+  void supply(uint8_t mask, bool on) { write(images().supplyImage, reg::supply, mask, on); }
+  void routing(uint8_t mask, bool on) { write(images().routingImage, reg::routing, mask, on); }
+  void address_high(uint8_t mask, bool on) { write(images().addressHighImage, reg::addressHigh, mask, on); }
 
   // T1: the Vpp supply output.
   void vpp_supply() {
     vpp(vppOff);
     key();
-    vpp(0);
+    vpp(vpp5V);
     key();
     vpp(vppOff);
   }
@@ -44,27 +50,27 @@ struct PinTest {
 
   // T3: pin 1, its logic line (base+2 bit 7) and the Vpp supply routed to it at every level.
   void pin_1() {
-    routing(0x04, true);
-    vpp(0);
-    address_high(0x80, false);
+    routing(vppToPin1, true);
+    vpp(vpp5V);
+    address_high(pin1Line, false);
     key();
-    address_high(0x80, true);
+    address_high(pin1Line, true);
     key();
-    routing(0x04, false);
+    routing(vppToPin1, false);
     key();
-    for (uint8_t code = 1; code <= 5; ++code) {
+    for (uint8_t code = vpp12_5V; code <= 5; ++code) {
       vpp(code);
       key();
     }
-    address_high(0x80, false);
-    routing(0x04, true);
+    address_high(pin1Line, false);
+    routing(vppToPin1, true);
     vpp(vppOff);
   }
 
   // T4 and T5: pin 22 or 23, its logic line and the Vpp supply routed to it at 12.5 V.
   void vpp_routed_pin(uint8_t routingMask, uint8_t& lineImage, int lineRegister, uint8_t lineMask) {
     routing(routingMask, true);
-    vpp(1);
+    vpp(vpp12_5V);
     write(lineImage, lineRegister, lineMask, false);
     key();
     write(lineImage, lineRegister, lineMask, true);
@@ -78,28 +84,28 @@ struct PinTest {
 
   // T6: pin 26, its logic line (base+2 bit 5) and the Vcc supply routed to it at 6.0 V.
   void pin_26() {
-    routing(0x08, false);
-    vcc(1);
-    address_high(0x20, false);
+    routing(vccToPin26, false);
+    vcc(vcc6V);
+    address_high(pin26Line, false);
     key();
-    address_high(0x20, true);
+    address_high(pin26Line, true);
     key();
-    routing(0x08, true);
+    routing(vccToPin26, true);
     key();
-    address_high(0x20, false);
-    routing(0x08, false);
+    address_high(pin26Line, false);
+    routing(vccToPin26, false);
     vpp(vppOff);
   }
 
   // T7: the Vcc supply output; switched off without the supply time.
   void vcc_supply() {
-    supply(0xc0, true);
+    supply(vccLevelBits, true);
     key();
-    vcc(0);
+    vcc(vcc5V);
     key();
-    vcc(1);
+    vcc(vcc6V);
     key();
-    vcc(2);
+    vcc(vcc6_25V);
     key();
     vpp(vppOff);
   }
@@ -123,18 +129,18 @@ void run_item(PinTest& test, Console& console, int item) {
   RegisterImages& images = test.images();
   switch (item) {
     case 0: test.vpp_supply(); break;
-    case 1: test.logic_line(0x01); break;
+    case 1: test.logic_line(readStrobe27301); break;
     case 2:
       console.set_cursor(18, 42);
       console.put_text("       12.5/12.75/13.0/21/25");
       test.pin_1();
       break;
-    case 3: test.vpp_routed_pin(0x01, images.supplyImage, 4, 0x02); break;
-    case 4: test.vpp_routed_pin(0x02, images.addressHighImage, 2, 0x08); break;
+    case 3: test.vpp_routed_pin(vppToPin22, images.supplyImage, reg::supply, readStrobe); break;
+    case 4: test.vpp_routed_pin(vppToPin23, images.addressHighImage, reg::addressHigh, pin23Line); break;
     case 5: test.pin_26(); break;
     case 6:
     case 8: test.vcc_supply(); break;
-    case 7: test.logic_line(0x04); break;
+    case 7: test.logic_line(programStrobe); break;
   }
 }
 }  // namespace
@@ -155,7 +161,7 @@ void pin_test_menu(Console& console, AdapterDriver& driver) {
     console.set_cursor(21, 41);
     console.put_text("  SELECT NUMBER ?");
     int key = console.read_menu_key();
-    if (key == 27) break;
+    if (key == keyEsc) break;
     console.put_char(static_cast<uint8_t>(key));
     console.set_cursor(17, 42);
     key = Console::fold_upper(key);
