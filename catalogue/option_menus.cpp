@@ -3,6 +3,7 @@
 // that do not come with the type.
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_menus.h"
+#include "catalogue/selection_rules.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -39,9 +40,8 @@ void gang_menu(const SelectionContext& ctx) {
     if (key == keyEsc) break;
     con.put_char(uint8_t(key));
     const int folded = Console::fold_upper(key);
-    if (folded >= '1' && folded <= '8') s.gang = uint16_t(folded - '1');
     // Any key shows the gang text again, which turns the initial "1" into "1 socket".
-    set_selection_text(s.gangText, gangTexts[s.gang]);
+    choose_gang(s, folded >= '1' && folded <= '8' ? folded - '1' : s.gang);
     con.show_status_field(0, 68, s.gangText);
   }
   con.clear_window(4, 40, 23, 79);
@@ -60,22 +60,11 @@ void algorithm_menu(const SelectionContext& ctx) {
     if (key == keyEsc) break;
     con.put_char(uint8_t(key));
     const int folded = Console::fold_upper(key);
-    if (folded >= '1' && folded <= '6') s.algorithm = uint16_t(folded - '1');
-    set_selection_text(s.algorithmText, algorithmTexts[s.algorithm]);
+    const uint16_t vpp = s.vpp;
+    choose_algorithm(s, folded >= '1' && folded <= '6' ? folded - '1' : s.algorithm);
     con.show_status_field(1, 68, s.algorithmText);
-    // Quick-pulse parts are specified at 12.75 V, the other 12-volt algorithms at 12.5 V.
-    const bool quickPulse = s.algorithm == index_of(Algorithm::quickPulse);
-    if (!quickPulse && s.vpp == index_of(Vpp::v12_75)) {
-      s.vpp = index_of(Vpp::v12_5);
-      set_selection_text(s.vppText, vppTexts[s.vpp]);
-      con.show_status_field(2, 48, s.vppText);
-    }
-    if (quickPulse && s.vpp == index_of(Vpp::v12_5)) {
-      s.vpp = index_of(Vpp::v12_75);
-      set_selection_text(s.vppText, vppTexts[s.vpp]);
-      con.show_status_field(2, 48, s.vppText);
-    }
-    set_vcc_for_algorithm(ctx);
+    if (s.vpp != vpp) con.show_status_field(2, 48, s.vppText);
+    con.show_status_field(2, 68, s.vccText);
   }
   con.clear_window(4, 40, 23, 79);
 }

@@ -46,7 +46,9 @@ bool compare_listing(ChipRun& run) {
   // The listing's header comes with the first difference; a 1-Mbit chip can differ at all 131072
   // addresses, and each is kept.
   uint16_t onLine = 0;
+  if (ctx.observer) ctx.observer->pass_started(PassKind::compare);
   for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
+    if (ctx.observer) ctx.observer->pass_at(a);
     const uint32_t index = buffer_index(run, a);
     uint8_t chipByte = 0;
     if (!compare_byte(run, a, chipByte, index)) continue;
@@ -75,6 +77,7 @@ bool compare_listing(ChipRun& run) {
       break;
     }
   }
+  if (ctx.observer) ctx.observer->pass_ended(PassKind::compare);
   if (outcome.differences.empty()) {
     c.set_cursor(13, 41);
     c.put_text(" Ok !");

@@ -9,6 +9,7 @@
 #include "catalogue/selection.h"
 #include "console/console.h"
 #include "operations/buffer_bytes.h"
+#include "operations/pass_observer.h"
 
 struct OperationContext {
   Console& console;
@@ -20,4 +21,5 @@ struct OperationContext {
   uint16_t& bufferChecksum;  // the last sum, shown while the buffer and range stay as they are
   bool& redrawMenu;          // COMPARE's listing took the whole screen
   bool demoMode;             // no card: READ stores FFh
+  PassObserver* observer = nullptr;
 };

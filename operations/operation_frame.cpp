@@ -143,6 +143,7 @@ void edit_ranges(const OperationContext& ctx) {
 }
 
 void progress_tick(ChipRun& run, uint32_t chipAddress, uint32_t interval) {
+  if (run.ctx.observer) run.ctx.observer->pass_at(chipAddress);
   if (++run.progressCount != interval) return;
   run.progressCount = 0;
   run.ctx.console.set_cursor(22, 72);
@@ -163,17 +164,21 @@ void report_socket(const OperationContext& ctx, const SocketCheck& check) {
   if (!check.ok) c.put_char(bel);
 }
 
-const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::optional<SocketChecks>& into) {
+const SocketChecks& check_all_sockets(ChipRun& run, PassKind kind, SocketPass pass, std::optional<SocketChecks>& into) {
   // Filled as the sockets finish: a timebase that stalls in the middle of socket 3 leaves the
   // lines of sockets 1 and 2 in the result.
   SocketChecks& checks = into.emplace();
+  PassObserver* observer = run.ctx.observer;
+  if (observer) observer->pass_started(kind);
   for (uint16_t s = 0; s <= run.ctx.selection.gang && s < 8; ++s) {
+    if (observer) observer->socket_started(s);
     run.ctx.driver.chip_select_socket(s);
     const std::optional<uint32_t> bad = pass(run);
     const SocketCheck check{s, !bad, bad.value_or(0)};
     checks.sockets.push_back(check);
     report_socket(run.ctx, check);
   }
+  if (observer) observer->pass_ended(kind);
   return checks;
 }
 

@@ -39,7 +39,7 @@ void clear_progress(const OperationContext& ctx);
 void report_socket(const OperationContext& ctx, const SocketCheck& check);
 // Runs the pass on every gang socket in turn into `into`, each socket's line drawn as soon as its
 // pass ends.
-const SocketChecks& check_all_sockets(ChipRun& run, SocketPass pass, std::optional<SocketChecks>& into);
+const SocketChecks& check_all_sockets(ChipRun& run, PassKind kind, SocketPass pass, std::optional<SocketChecks>& into);
 
 // Presents a chip address as the driver takes it, in two 16-bit halves.
 void set_chip_address(const OperationContext& ctx, uint32_t chipAddress);

@@ -24,7 +24,7 @@ bool program_run(ChipRun& run) {
   program_pass(run);
   c.set_cursor(13, 41);
   c.put_text("Verifying .....");
-  check_all_sockets(run, verify_pass, run.result.verify);
+  check_all_sockets(run, PassKind::verify, verify_pass, run.result.verify);
   return false;
 }
 
@@ -32,6 +32,7 @@ const ProgramOutcome& program_pass(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   ProgramOutcome& outcome = run.result.program.emplace();
   run.progressCount = 0;
+  if (ctx.observer) ctx.observer->pass_started(PassKind::program);
   const ProgrammingMethod method = programming_method_of(ctx.selection);
   outcome.pass = program_gang_pass(ctx.driver, method, RangeFromBuffer(run), outcome.socketActive, [&](uint32_t a) {
     // Kept here as well: a timebase that stalls inside the pass leaves no pass result behind.
@@ -40,6 +41,7 @@ const ProgramOutcome& program_pass(ChipRun& run) {
     progress_tick(run, a, 128);
   });
   outcome.finished = true;
+  if (ctx.observer) ctx.observer->pass_ended(PassKind::program);
   if (outcome.pass.overCurrent()) {
     ctx.console.set_cursor(22, 42);
     ctx.console.put_text("[ Vcc or Vpp over current !]");
@@ -52,14 +54,14 @@ bool auto_run(ChipRun& run) {
   const OperationContext& ctx = run.ctx;
   Console& c = ctx.console;
   c.put_text("Blank checking .....");
-  if (check_all_sockets(run, blank_pass, run.result.blankCheck).all_ok()) {
+  if (check_all_sockets(run, PassKind::blankCheck, blank_pass, run.result.blankCheck).all_ok()) {
     c.clear_window(14, 41, 22, 78);
     c.set_cursor(13, 41);
     c.put_text("Programming .....");
     program_pass(run);
     c.set_cursor(13, 41);
     c.put_text("Verifying .....");
-    check_all_sockets(run, verify_pass, run.result.verify);
+    check_all_sockets(run, PassKind::verify, verify_pass, run.result.verify);
     c.put_char(bel);
     ctx.driver.adapter_reset();
   }

@@ -25,6 +25,7 @@ void read_pass(ChipRun& run) {
   const OperationRange& r = ctx.range;
   ReadOutcome& outcome = run.result.read.emplace();
   run.progressCount = 0;
+  if (ctx.observer) ctx.observer->pass_started(PassKind::read);
   d.chip_power_on();
   d.chip_enter_read_mode();
   for (uint32_t a = r.chipStart; a < r.chipEnd + 1; ++a) {
@@ -38,4 +39,5 @@ void read_pass(ChipRun& run) {
     buffer_byte(run, lane_index(run, offset)) = value;
     ++outcome.bytesStored;
   }
+  if (ctx.observer) ctx.observer->pass_ended(PassKind::read);
 }

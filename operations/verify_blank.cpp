@@ -33,12 +33,12 @@ std::optional<uint32_t> blank_pass(ChipRun& run) {
 
 bool verify_run(ChipRun& run) {
   run.ctx.console.put_text("Verifying .....");
-  check_all_sockets(run, verify_pass, run.result.verify);
+  check_all_sockets(run, PassKind::verify, verify_pass, run.result.verify);
   return false;
 }
 
 bool blank_check_run(ChipRun& run) {
   run.ctx.console.put_text("Blank checking .....");
-  check_all_sockets(run, blank_pass, run.result.blankCheck);
+  check_all_sockets(run, PassKind::blankCheck, blank_pass, run.result.blankCheck);
   return false;
 }

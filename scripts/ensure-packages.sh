@@ -3,9 +3,9 @@
 # Installs the Debian packages the build and the tests need, when they are missing. As root it runs
 # apt-get itself; otherwise it names what to install and stops.
 set -euo pipefail
-need=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev hexedit clang-tidy
+need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev tmux clang libclang-rt-14-dev hexedit clang-tidy
       mandoc groff dpkg-dev file lintian imagemagick fonts-dejavu-core srecord)
-[ "${1:-}" = "--run-only" ] && need=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev hexedit)
+[ "${1:-}" = "--run-only" ] && need=(cmake g++ make pkg-config libncurses-dev libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev hexedit)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

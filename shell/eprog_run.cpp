@@ -9,8 +9,6 @@
 #include "shell/settings_files.h"
 #include "shell/start_notes.h"
 
-namespace {
-// Whatever interrupted the run, the supplies must not stay on the chips.
 void switch_adapter_off(AdapterDriver& driver) {
   clear_abort();
   try {
@@ -20,6 +18,7 @@ void switch_adapter_off(AdapterDriver& driver) {
   }
 }
 
+namespace {
 EprogExit run_started(Eprog& e) {
   show_start_notes(e.console, e.settings.startNotes);
   read_setup_file(e);

@@ -15,5 +15,9 @@ struct EprogExit {
   bool screenStays = false;  // a normal end: the last screen stays in the terminal
 };
 
+// After a signal (ProgramAbort): whatever interrupted the run, the supplies must not stay on the
+// chips. A second signal during the reset does not stop it.
+void switch_adapter_off(AdapterDriver& driver);
+
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
                     ChipPlacement* placement = nullptr);

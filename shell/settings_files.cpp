@@ -108,12 +108,14 @@ std::string format_selection_text(const Selection& s) {
   return out;
 }
 
-void load_selection_file(Eprog& e) {
+void load_selection_from(const std::string& dir, Selection& s) {
   std::string bytes;
   // No line is longer than 255 characters, and only eight are read.
-  if (!read_settings_file(resolve_dos_name(e.settings.dataDir, "epp.dat"), bytes, 8 * 257)) return;
-  parse_selection_text(e.selection, bytes);
+  if (!read_settings_file(resolve_dos_name(dir, "epp.dat"), bytes, 8 * 257)) return;
+  parse_selection_text(s, bytes);
 }
+
+void load_selection_file(Eprog& e) { load_selection_from(e.settings.dataDir, e.selection); }
 
 bool save_selection_file(const Eprog& e, std::string& error, ImageWriter::WriteCall write_call) {
   return write_file_safely(resolve_dos_name(e.settings.dataDir, "epp.dat"), format_selection_text(e.selection), error,

@@ -14,6 +14,8 @@ struct Selection;
 // Fills the Selection from "epp.dat"; a missing file or a line that matches nothing leaves the
 // initial values.
 void load_selection_file(Eprog& e);
+// The same from "epp.dat" in dir, into any Selection (the command line reads it, never writes it).
+void load_selection_from(const std::string& dir, Selection& s);
 // Writes the Selection to "epp.dat" through the safe writer (platform/image_writer.h): a failed
 // write keeps the old file whole, and a link planted by someone else is not written through.
 // Returns false with the reason when the new selection could not be saved. write_call stands in

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "eprog_session.h"
+#include "trace_values.h"
 
 namespace {
 
@@ -20,24 +21,6 @@ namespace {
 const std::string intel27010 =
     selection_file("Intel", "27010", "271000", "12.75V", 1, "quick-pulse", "6.25V", "128K");
 
-// The values of one 8-bit signal of a VCD trace, in the order written.
-std::vector<int> trace_values(const std::string& vcd, const std::string& signal) {
-  std::istringstream in(vcd);
-  std::string line;
-  std::string code;
-  std::vector<int> values;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string w[6];
-    for (std::string& word : w) words >> word;
-    if (w[0] == "$var" && w[4] == signal) code = w[3];
-    // The first values are "bxxxxxxxx": not yet written.
-    if (!code.empty() && w[1] == code && w[0].size() == 9 && w[0][0] == 'b' &&
-        w[0].find_first_not_of("01", 1) == std::string::npos)
-      values.push_back(std::stoi(w[0].substr(1), nullptr, 2));
-  }
-  return values;
-}
 
 // The program runs in a shell that notes the terminal modes before and after it.
 const std::vector<std::string> sttyAround = {

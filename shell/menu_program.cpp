@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// eprog: the interactive programmer program. No arguments; the environment chooses the adapter
-// backend (EPROG_ADAPTER), a port trace (EPROG_TRACE) and the buffer tool (EPROG_DEBUGGER).
+#include "shell/menu_program.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,7 +21,7 @@ void print_notes(const std::vector<std::string>& notes) {
 }
 }  // namespace
 
-int main() {
+int run_menu_program() {
   if (const int refused = refuse_unless_input_is_terminal("eprog")) return refused;
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
   install_abort_signals();
