@@ -51,6 +51,19 @@ inline constexpr uint8_t gangMasks[8] = {0xfe, 0xfc, 0xf8, 0xf0, 0xe0, 0xc0, 0x8
 inline constexpr uint64_t settleHold_ns = 20'000;
 inline constexpr uint64_t supplyHold_ns = 100'000;
 
+// The settle and supply holds can be set shorter (EPROG_SETTLE_US, EPROG_SUPPLY_US), down to the
+// floor: the shortest holds at which every part on the simulated card still gets every set-up and
+// hold time its datasheet asks for (2 us of address, data, CE, OE and Vpp set-up before a program
+// pulse, 2 us of data hold after it), counting the 1 us that each port access itself takes. Below
+// it a few routines put a strobe on the pins 1 us after the line it must follow.
+inline constexpr uint64_t settleHoldFloor_ns = 1'000;
+inline constexpr uint64_t supplyHoldFloor_ns = 0;
+
+struct DriverHolds {
+  uint64_t settle_ns = settleHold_ns;
+  uint64_t supply_ns = supplyHold_ns;
+};
+
 // The card's two timebases on base+6: the program timebase (bit 6) has the period that the normal
 // algorithms' counts imply (40 periods = 50 ms), the fast timebase (bit 7) the 0.1 ms unit of the
 // quick-pulse algorithm.
@@ -101,6 +114,9 @@ class AdapterDriver {
   // Identification: true when the card answers expected after count clock pulses.
   bool adapter_identify_step(uint16_t count, uint16_t expected);
 
+  void set_holds(const DriverHolds& holds) { holds_ = holds; }
+  const DriverHolds& holds() const { return holds_; }
+
   // In demonstration mode there is no card to clock the timebases: the waits return at once.
   void set_skip_waits(bool skip) { skipWaits_ = skip; }
 
@@ -125,6 +141,7 @@ class AdapterDriver {
   RegisterImages images_{};
   DriverState state_{};
   bool skipWaits_ = false;
+  DriverHolds holds_{};
   // Follows the mode words written to base+3: set while port A of the first 8255 is an input.
   bool dataBusInput_ = false;
 };

@@ -96,6 +96,10 @@ void AdapterDriver::set_vpp_level(uint8_t code) {
   delay_supply();
 }
 
-void AdapterDriver::delay_settle() { io_.hold_ns(settleHold_ns); }
+void AdapterDriver::delay_settle() {
+  if (holds_.settle_ns) io_.hold_ns(holds_.settle_ns);
+}
 
-void AdapterDriver::delay_supply() { io_.hold_ns(supplyHold_ns); }
+void AdapterDriver::delay_supply() {
+  if (holds_.supply_ns) io_.hold_ns(holds_.supply_ns);
+}

@@ -93,7 +93,15 @@ void AdapterDriver::chip_enter_program_mode() {
 void AdapterDriver::chip_program_pulse(uint8_t value) {
   out(reg::data, value);
   const uint8_t gangMask = state_.gangMask;
-  switch (routines_of(state_.device.family).programPulse) {
+  const ProgramPulseVariant variant = routines_of(state_.device.family).programPulse;
+  // The parts want the data 2 us before the strobe's leading edge (tDS) and 2 us after its
+  // trailing edge (tDH). Where the strobe follows the data write at once, or the verify read's
+  // mode word (which floats the data bus) follows the strobe's end at once, one port access
+  // alone is 1 us: a settle hold there gives the rest.
+  const bool strobeFollowsData = variant == ProgramPulseVariant::A ||
+                                 (variant == ProgramPulseVariant::D && state_.device.algorithm == Algorithm::interactive);
+  if (strobeFollowsData) delay_settle();
+  switch (variant) {
     case ProgramPulseVariant::A:
       out(reg::select, static_cast<uint8_t>(gangMask ^ 0xff));
       wait_program_pulse();
@@ -106,6 +114,7 @@ void AdapterDriver::chip_program_pulse(uint8_t value) {
       out(reg::select, gangMask);
       wait_program_pulse();
       out(reg::select, 0xff);
+      delay_settle();
       return;
     case ProgramPulseVariant::C:
       out(reg::select, gangMask);
@@ -121,6 +130,7 @@ void AdapterDriver::chip_program_pulse(uint8_t value) {
         out(reg::select, gangMask);
         wait_program_pulse();
         out(reg::select, 0xff);
+        delay_settle();
         return;
       }
       select_vpp_for_device();

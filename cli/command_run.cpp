@@ -23,6 +23,7 @@
 #include "operations/selection_settings.h"
 #include "platform/abort.h"
 #include "shell/eprog_run.h"
+#include "shell/hold_settings.h"
 #include "shell/port_backend.h"
 #include "shell/settings_files.h"
 
@@ -69,9 +70,10 @@ int prepare(const CommandLine& c, Prepared& p, std::FILE* err) {
 }
 
 // The card from its reset to the report. A signal ends it with the supplies off.
-int run_on_card(const CommandLine& c, const Prepared& p, MemoryBuffer& buffer, PortBackend& backend, std::FILE* out,
-                std::FILE* err) {
+int run_on_card(const CommandLine& c, const Prepared& p, const DriverHolds& holds, MemoryBuffer& buffer, PortBackend& backend,
+                std::FILE* out, std::FILE* err) {
   AdapterDriver driver(*backend.ports);
+  driver.set_holds(holds);
   try {
     const uint16_t ioBase = read_io_base(dataDir);
     driver.adapter_set_ports(ioBase);
@@ -132,6 +134,12 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
     return exitOk;
   }
 
+  // A hold the parts cannot live with is refused before anything reaches the card.
+  DriverHolds holds{};
+  std::string holdError;
+  if (!holds_from_environment([](const char* name) { return std::getenv(name); }, holds, holdError))
+    return refuse(err, holdError, exitUsage);
+
   // From here a signal only raises a flag; the next port access or key wait ends the run.
   install_abort_signals();
   Prepared prepared;
@@ -158,7 +166,7 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
   }
   for (const std::string& note : backend.notes) refuse(err, note, 0);
 
-  int status = run_on_card(c, prepared, buffer, backend, out, err);
+  int status = run_on_card(c, prepared, holds, buffer, backend, out, err);
   // A trace that lost accesses would mislead whoever counts them.
   if (!finish_port_trace(backend, error)) {
     refuse(err, error, 0);

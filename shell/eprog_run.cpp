@@ -37,6 +37,7 @@ EprogExit run_started(Eprog& e) {
 EprogExit run_eprog(Console& console, PortIo& ports, const EprogSettings& settings,
                     ChipPlacement* placement) {
   AdapterDriver driver(ports);
+  driver.set_holds(settings.holds);
   Eprog e(console, driver);
   e.settings = settings;
   e.chipPlacement = placement;

@@ -12,6 +12,7 @@
 #include "platform/visible_text.h"
 #include "console/console.h"
 #include "shell/eprog_run.h"
+#include "shell/hold_settings.h"
 #include "shell/port_backend.h"
 
 namespace {
@@ -22,18 +23,25 @@ void print_notes(const std::vector<std::string>& notes) {
 }  // namespace
 
 int run_menu_program() {
+  EprogSettings settings;
+  std::string error;
+  const EnvLookup env = [](const char* name) { return std::getenv(name); };
+  // A hold the parts cannot live with is refused before anything reaches the card, and before
+  // the terminal is asked for, so that a script sees the setting it got wrong first.
+  if (!holds_from_environment(env, settings.holds, error)) {
+    std::fprintf(stderr, "eprog: %s\n", error.c_str());
+    return 2;
+  }
   if (const int refused = refuse_unless_input_is_terminal("eprog")) return refused;
   // Before the terminal starts: ncurses leaves these signals to handlers that are already set.
   install_abort_signals();
 
-  EprogSettings settings;
   // Unset or blank: DEBUG starts its own default tool.
   if (const char* debugger = std::getenv("EPROG_DEBUGGER")) settings.debuggerCommand = debugger;
 
   PortBackend backend;
-  std::string error;
   // The real card's ports are opened (and root given up) here, before anything else runs.
-  if (!open_port_backend([](const char* name) { return std::getenv(name); }, settings.dataDir, backend, error)) {
+  if (!open_port_backend(env, settings.dataDir, backend, error)) {
     std::fprintf(stderr, "eprog: %s\n", visible_text(error).c_str());
     return backend_failure_status(backend.failure, 1);
   }

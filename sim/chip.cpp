@@ -18,7 +18,7 @@ uint32_t mix(uint32_t x) {
 }  // namespace
 
 SimChip::SimChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_t serial, ChipFaults faults)
-    : datasheet_(sheet), ratings_(ratings), serial_(serial), faults_(std::move(faults)), cells_(sheet.size, 0xff) {
+    : datasheet_(sheet), timing_(timing_for(sheet.modes)), ratings_(ratings), serial_(serial), faults_(std::move(faults)), cells_(sheet.size, 0xff) {
   for (int pin = 1; pin <= sheet.pinCount; ++pin) {
     const PinRole role = sheet.pins[pin - 1];
     const int position = socket_position(sheet.pinCount, pin);
@@ -30,7 +30,10 @@ SimChip::SimChip(const ChipDatasheet& sheet, const ChipRatings& ratings, uint32_
     if (role == PinRole::a9) a9Position_ = b;
     const int byte = (position - 1) / 8;
     const unsigned shift = unsigned(position - 1) % 8;
+    if (role == PinRole::ce || role == PinRole::cePgm) readCeMask_ |= b;
+    if (role == PinRole::oe || role == PinRole::oeVpp) readOeMask_ |= b;
     if (is_address(role)) {
+      addressPositions_ |= b;
       for (unsigned v = 0; v < 256; ++v)
         if (v & (1u << shift)) tables_->addressFrom[byte][v] |= 1u << address_bit(role);
     }
@@ -60,6 +63,37 @@ uint8_t SimChip::output_value(uint32_t address) const {
   return v;
 }
 
+PinDrive SimChip::checked_output(const SocketPins& p, uint64_t now_ns, uint8_t value) {
+  // Nothing changed for longer than the slowest access time: the usual case, checked at once.
+  if (now_ns - p.times.latest_ns() >= timing_.longest_access_ns()) return data_out(lastOutput_ = value);
+  bool valid = true;
+  valid &= !too_soon(p, addressPositions_, now_ns, timing_.access_ns, TimingCheck::addressAccess);
+  valid &= !too_soon(p, readCeMask_, now_ns, timing_.ceAccess_ns, TimingCheck::ceAccess);
+  valid &= !too_soon(p, readOeMask_, now_ns, timing_.oeAccess_ns, TimingCheck::oeAccess);
+  if (valid) lastOutput_ = value;
+  return data_out(lastOutput_);
+}
+
+const char* timing_check_symbol(TimingCheck check) {
+  switch (check) {
+    case TimingCheck::addressSetup: return "tAS";
+    case TimingCheck::dataSetup: return "tDS";
+    case TimingCheck::ceSetup: return "tCES";
+    case TimingCheck::oeSetup: return "tOES";
+    case TimingCheck::vppSetup: return "tVPS";
+    case TimingCheck::vccSetup: return "tVCS";
+    case TimingCheck::addressHold: return "tAH";
+    case TimingCheck::dataHold: return "tDH";
+    case TimingCheck::oeHold: return "tOEH";
+    case TimingCheck::addressAccess: return "tACC";
+    case TimingCheck::ceAccess: return "tCE";
+    case TimingCheck::oeAccess: return "tOE";
+    case TimingCheck::programVcc: return "Vcc";
+    case TimingCheck::programVpp: return "Vpp";
+  }
+  return "?";
+}
+
 void SimChip::check_supplied_pins(const SocketPins& p) {
   checkedSupplies_ = p;
   uint32_t supplied = (p.vppPositions | p.vccPositions) & connected_;
@@ -67,7 +101,7 @@ void SimChip::check_supplied_pins(const SocketPins& p) {
     const int position = __builtin_ctz(supplied) + 1;
     const uint32_t b = position_bit(position);
     supplied &= supplied - 1;
-    const uint16_t limit = (b & supplyCapable_) ? ratings_.vppDamage_mv : (b & a9Position_) ? a9Damage_mv : logicPinDamage_mv;
+    const uint16_t limit = (b & supplyCapable_) ? ratings_.vppDamage_mv : (b & a9Position_) ? a9Damage_mv : ratings_.logicDamage_mv;
     if (p.mv(position) > limit) damaged_ = true;
   }
 }
@@ -96,10 +130,11 @@ void SimChip::store(uint32_t address, uint8_t value) {
   dirty_ = true;
 }
 
-std::unique_ptr<SimChip> make_chip(Family family, Vpp vpp, Algorithm algorithm, uint32_t serial, ChipFaults faults) {
+std::unique_ptr<SimChip> make_chip(Family family, Vpp vpp, Algorithm algorithm, uint32_t serial, ChipFaults faults,
+                                   bool fastWrite) {
   const ChipDatasheet* sheet = datasheet_for_family(family);
   if (!sheet) return nullptr;
-  const ChipRatings ratings = ratings_for(vpp, algorithm);
+  const ChipRatings ratings = ratings_for(*sheet, vpp, algorithm, fastWrite);
   if (sheet->modes == ModeTable::eepromWrite) return std::make_unique<EepromChip>(*sheet, ratings, serial, std::move(faults));
   return std::make_unique<EpromChip>(*sheet, ratings, serial, std::move(faults));
 }

@@ -67,20 +67,57 @@ const ChipDatasheet* datasheet_for_family(Family family);
 struct ChipRatings {
   uint16_t vpp_mv = 0;            // programming voltage (0: none, the 5 V EEPROMs)
   uint16_t vppMin_mv = 0;         // lowest Vpp that programs
-  uint16_t vppDamage_mv = 0;      // above this the part is damaged
+  uint16_t vppMax_mv = 0;         // highest Vpp within the datasheet's tolerance
+  uint16_t vppDamage_mv = 0;      // above this the part is damaged (absolute maximum rating)
+  uint16_t logicDamage_mv = 7'000;  // the same for every other pin but A9, Vcc included
   uint16_t programVcc_mv = 5'000; // Vcc during programming as the datasheet gives it
+  uint16_t programVccMin_mv = 4'750, programVccMax_mv = 5'250;  // the window it is promised in
   uint64_t pulse_ns = 0;          // the algorithm's nominal pulse width
   uint64_t takes_ns = 0;          // pulse time that programs a cell needing one pulse
   uint64_t shortest_ns = 0;       // a pulse shorter than this leaves no charge at all
+  uint64_t writeCycle_ns = 0;     // EEPROMs: the self-timed write after the WE pulse
   // Parts made for the normal algorithms are specified to program every cell with one pulse of
   // the rated width; the others need a varying number of pulses, which their algorithms verify.
   bool singlePulse = false;
 };
 
 ChipRatings ratings_for(Vpp vpp, Algorithm algorithm);
+// The same for a part of the datasheet: its pins' absolute maximum and, for an EEPROM, its write
+// cycle (fastWrite: the "H" parts).
+ChipRatings ratings_for(const ChipDatasheet& sheet, Vpp vpp, Algorithm algorithm, bool fastWrite);
+// The catalogue's EEPROM types that name the fast-write "H" part (2816AH, 28H64); "2817A(H)"
+// stands for either part and is modelled as the plain one, whose longer cycle the driver must
+// wait out.
+bool type_names_fast_write_part(const char* typeName);
 
-// Any pin other than Vpp (and A9, which takes 12 V for the electronic signature) survives up to
-// about 7 V.
-inline constexpr uint16_t logicPinDamage_mv = 7'000;
+// The set-up, hold and access times of a part's AC characteristics, in ns (0: the datasheet
+// gives none). Set-up times end where the program pulse (or the EEPROM's write pulse) starts,
+// hold times start where it ends.
+struct ChipTiming {
+  uint32_t addressSetup_ns = 0;  // tAS: address stable before the pulse
+  uint32_t dataSetup_ns = 0;     // tDS: data stable before the pulse (EEPROMs: before WE rises)
+  uint32_t ceSetup_ns = 0;       // tCES: CE low before the PGM pulse
+  uint32_t oeSetup_ns = 0;       // tOES: OE high before the pulse
+  uint32_t vppSetup_ns = 0;      // tVPS: Vpp at its level before the pulse (OE/Vpp parts: tOES)
+  uint32_t vccSetup_ns = 0;      // tVCS: Vcc at its programming level before the pulse
+  uint32_t addressHold_ns = 0;   // tAH: address kept after the pulse
+  uint32_t dataHold_ns = 0;      // tDH: data kept after the pulse
+  uint32_t oeHold_ns = 0;        // tOEH: OE (OE/Vpp parts: OE/Vpp at Vpp) kept after the pulse
+  uint32_t access_ns = 0;        // tACC: address to valid output
+  uint32_t ceAccess_ns = 0;      // tCE: CE low to valid output
+  uint32_t oeAccess_ns = 0;      // tOE: OE low to valid output
+  uint32_t longest_hold_ns() const {
+    uint32_t h = addressHold_ns > dataHold_ns ? addressHold_ns : dataHold_ns;
+    return h > oeHold_ns ? h : oeHold_ns;
+  }
+  uint32_t longest_access_ns() const {
+    uint32_t a = access_ns > ceAccess_ns ? access_ns : ceAccess_ns;
+    return a > oeAccess_ns ? a : oeAccess_ns;
+  }
+};
+
+const ChipTiming& timing_for(ModeTable modes);
+
+// A9 takes 12 V for the electronic signature; its absolute maximum on the CMOS parts.
 inline constexpr uint16_t a9Damage_mv = 13'500;
 inline constexpr uint16_t vccOperating_mv = 4'500;

@@ -6,6 +6,23 @@
 // program strobe active. Programming can only turn 1 bits into 0. A cell takes the data once the
 // pulse time it has received reaches what it needs (most cells one nominal pulse, a few several);
 // a pulse far shorter than the part's nominal width leaves no charge at all. Erased cells are FFh.
+//
+// The part holds the programmer to its datasheet's set-up and hold times (ChipTiming) and counts
+// every time it was not given. A pulse that starts before address, CE, OE, Vpp or Vcc have stood
+// for their set-up time leaves no charge: the decoders and the high-voltage switch are still
+// taking the new levels when the programming field arrives, so the field may go anywhere. A data
+// line steers only its own column: one that fell to 0 within tDS gives the cell the pulse less
+// the shortfall, one that rose to 1 costs nothing, and data moving after the pulse (tDH) no
+// longer matters. An address that moves within tAH puts the byte into the new cell as well, and
+// OE (or OE/Vpp) leaving its level within tOEH loses the pulse.
+//
+// It holds the programmer to its programming supplies too. The datasheets promise a programmed
+// cell only at a Vcc within the programming window (ChipRatings): the part's column drivers and
+// its high-voltage switch run from Vcc, so a pulse at another Vcc is counted and gives the cell
+// half its time: the driver, which pulses a byte until it reads back, gives more pulses and the
+// byte still verifies, as a real part programmed at the wrong Vcc looks slow. A strobe with Vpp up but below
+// its tolerance programs nothing, a pulse above the tolerance programs: both are counted. Above
+// a pin's absolute maximum rating the part is ruined (SimChip).
 #include "sim/chip.h"
 
 class EpromChip : public SimChip {
@@ -17,7 +34,10 @@ class EpromChip : public SimChip {
 
  private:
   void end_pulse(uint64_t now_ns);
+  bool setup_failed(const SocketPins& p, uint64_t now_ns);
+  void check_holds(const SocketPins& p, uint64_t now_ns);
   void build_mode_table();
+  bool outside_vcc_window() { return outside(vcc_mv_, ratings_.programVccMin_mv, ratings_.programVccMax_mv, TimingCheck::programVcc); }
 
   uint8_t modeTable_[64] = {};
   uint16_t vppProgramming_mv_ = 0xffff;
@@ -33,6 +53,23 @@ class EpromChip : public SimChip {
   uint64_t pulseStart_ns_ = 0;
   uint32_t pulseAddress_ = 0;
   uint8_t pulseData_ = 0xff;
+  uint32_t setupLines_ = 0;  // the lines with a set-up time before the pulse
+  uint32_t longestSetup_ns_ = 0;
+  bool pulseSetupFailed_ = false;
+  bool pulseVccOutside_ = false;
+  bool lowVppStrobing_ = false;
+  uint64_t pulseLate_ns_ = 0;  // how much of the pulse a data line that arrived late missed
+  // When Vpp last reached (or left) the programming level and when Vcc last changed.
+  bool vppAtLevel_ = false;
+  uint64_t vppRaised_ns_ = 0, vppChanged_ns_ = 0;
+  uint16_t vcc_mv_ = 0, vpp_mv_ = 0;
+  uint64_t vccChanged_ns_ = 0;
+  // The hold window after a pulse, and what the cell held before it, should a hold undo it.
+  bool holdPending_ = false;
+  uint64_t holdFrom_ns_ = 0, holdSeen_ns_ = 0;
+  unsigned holdMark_ = 0;  // the first line change not yet looked at
+  bool pulseStored_ = false;
+  uint8_t cellBeforePulse_ = 0xff;
   // Pulse time per cell in microseconds, allocated at the first pulse.
   std::vector<uint32_t> charge_us_;
 };

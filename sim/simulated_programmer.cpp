@@ -16,14 +16,17 @@ SimulatedProgrammer::SimulatedProgrammer(const SimOptions& options)
       base_(options.ioBase),
       floating_(config_.hasFloatingValue ? config_.floatingValue : options.floatingValue) {
   common_ = wiring_.common_pins(lines_, floating_);
+  for (int s = 0; s < socketCount; ++s) views_[s] = {&history_, wiring_.select_positions(), uint8_t(1u << s)};
 }
 
 SimulatedProgrammer::~SimulatedProgrammer() = default;
 
-void SimulatedProgrammer::place_chips(const DeviceType& type) { insert_chips(type.family, type.vpp, type.algorithm); }
+void SimulatedProgrammer::place_chips(const DeviceType& type) {
+  insert_chips(type.family, type.vpp, type.algorithm, family_is_eeprom(type.family) && type_names_fast_write_part(type.name));
+}
 
-void SimulatedProgrammer::insert_chips(Family family, Vpp vpp, Algorithm algorithm) {
-  bank_.fill(family, vpp, algorithm);
+void SimulatedProgrammer::insert_chips(Family family, Vpp vpp, Algorithm algorithm, bool fastWrite) {
+  bank_.fill(family, vpp, algorithm, fastWrite);
   chips_inserted();
 }
 
@@ -85,6 +88,7 @@ void SimulatedProgrammer::update_sockets(unsigned offset) {
       break;
   }
   common_.high ^= changed;
+  if (changed | selectChanged) history_.record(clock_.now_ns(), changed, common_.high, selectChanged, lines_.select);
   if (supplies || (selectChanged & occupied_) || (changed & anyWatch_)) notify_chips(changed, selectChanged, supplies);
 }
 
@@ -121,6 +125,13 @@ void SimulatedProgrammer::chips_inserted() {
     watch_[s] = chips_[s]->watch_mask();
     anyWatch_ |= watch_[s];
   }
+}
+
+TimingViolations SimulatedProgrammer::timing_violations() const {
+  TimingViolations sum;
+  for (const SimChip* c : chips_)
+    if (c) sum += c->counters().timing;
+  return sum;
 }
 
 void SimulatedProgrammer::port_out(uint16_t port, uint8_t value) {

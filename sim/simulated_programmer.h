@@ -27,6 +27,9 @@ class SimulatedProgrammer : public PortIo, public ChipPlacement {
  public:
   explicit SimulatedProgrammer(const SimOptions& options = {});
   ~SimulatedProgrammer() override;
+  // The sockets' views point into the programmer itself.
+  SimulatedProgrammer(const SimulatedProgrammer&) = delete;
+  SimulatedProgrammer& operator=(const SimulatedProgrammer&) = delete;
 
   void port_out(uint16_t port, uint8_t value) override;
   uint8_t port_in(uint16_t port) override;
@@ -36,8 +39,9 @@ class SimulatedProgrammer : public PortIo, public ChipPlacement {
   // Chips of the type in every socket (the type's own Vpp and algorithm rate them, whatever the
   // menus chose since).
   void place_chips(const DeviceType& type) override;
-  // Puts chips of a family with the given ratings in (as place_chips does for a type).
-  void insert_chips(Family family, Vpp vpp, Algorithm algorithm);
+  // Puts chips of a family with the given ratings in (as place_chips does for a type; fastWrite:
+  // the fast-write EEPROMs).
+  void insert_chips(Family family, Vpp vpp, Algorithm algorithm, bool fastWrite = false);
   // Puts one given chip in a socket (0-7), or empties it with nullptr.
   void insert_chip(int socket, std::unique_ptr<SimChip> chip);
   void save() { bank_.save(); }
@@ -53,7 +57,13 @@ class SimulatedProgrammer : public PortIo, public ChipPlacement {
   const SimCounters& counters() const { return counters_; }
   const AdapterCard& card() const { return card_; }
   SimChip* chip(int socket) const { return bank_.chip(socket); }
-  SocketPins pins(int socket) const { return wiring_.socket_pins(common_, lines_.select, socket); }
+  SocketPins pins(int socket) const {
+    SocketPins p = wiring_.socket_pins(common_, lines_.select, socket);
+    p.times.view = &views_[socket];
+    return p;
+  }
+  // Set-up and hold violations of every chip in the sockets, by kind.
+  TimingViolations timing_violations() const;
   uint16_t vpp_mv() const { return card_.lines().vpp_mv; }
   uint16_t vcc_mv() const { return card_.lines().vcc_mv; }
   uint16_t position_mv(int socket, int position) const { return pins(socket).mv(position); }
@@ -79,6 +89,8 @@ class SimulatedProgrammer : public PortIo, public ChipPlacement {
   SocketPins common_{};
   SimChip* chips_[socketCount] = {};
   uint32_t watch_[socketCount] = {};  // each chip's watch mask, kept here for the per-write loop
+  LineHistory history_;
+  SocketView views_[socketCount];
   uint32_t anyWatch_ = 0;
   uint32_t occupied_ = 0;           // sockets with a chip, bit s for socket s
   uint32_t overCurrentFaults_ = 0;  // sockets whose chip has an over-current fault

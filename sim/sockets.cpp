@@ -58,13 +58,14 @@ std::string SocketBank::file_name(int socket, int family) const {
   return dir_ + "/" + name;
 }
 
-void SocketBank::fill(Family chosen, Vpp vpp, Algorithm algorithm) {
+void SocketBank::fill(Family chosen, Vpp vpp, Algorithm algorithm, bool fastWrite) {
   const int family = index_of(chosen);
-  if (family == family_ && vpp == vpp_ && algorithm == algorithm_) return;
+  if (family == family_ && vpp == vpp_ && algorithm == algorithm_ && fastWrite == fastWrite_) return;
   save();
   family_ = family;
   vpp_ = vpp;
   algorithm_ = algorithm;
+  fastWrite_ = fastWrite;
   for (int s = 0; s < socketCount; ++s) {
     chips_[s].reset();
     persist_[s] = false;
@@ -72,7 +73,7 @@ void SocketBank::fill(Family chosen, Vpp vpp, Algorithm algorithm) {
     if (setup.content == SocketContent::empty) continue;
     // The serial fixes which cells of the part are slow to program.
     const uint32_t serial = 0x51c0u + uint32_t(s) * 0x1000193u + uint32_t(family) * 0x9e3779b1u;
-    chips_[s] = make_chip(chosen, vpp, algorithm, serial, setup.faults);
+    chips_[s] = make_chip(chosen, vpp, algorithm, serial, setup.faults, fastWrite);
     if (!chips_[s]) continue;
     load(s, *chips_[s]);
     const bool eeprom = chips_[s]->datasheet().modes == ModeTable::eepromWrite;

@@ -19,9 +19,9 @@ class SocketBank {
   SocketBank(std::string dir, const SimConfig& config, std::vector<std::string>& messages);
   ~SocketBank();
 
-  // Puts chips of the family, rated for vpp and algorithm, in every socket that sockets.conf does
-  // not leave empty; the chips they replace are saved first.
-  void fill(Family family, Vpp vpp, Algorithm algorithm);
+  // Puts chips of the family, rated for vpp and algorithm (fastWrite: the fast-write EEPROMs), in
+  // every socket that sockets.conf does not leave empty; the chips they replace are saved first.
+  void fill(Family family, Vpp vpp, Algorithm algorithm, bool fastWrite = false);
   // Puts a given chip in a socket (tests); nullptr empties it. The chip is not saved.
   void insert(int socket, std::unique_ptr<SimChip> chip);
 
@@ -55,4 +55,5 @@ class SocketBank {
   int family_ = -1;
   Vpp vpp_ = Vpp::v25_0;
   Algorithm algorithm_ = Algorithm::normal50ms;
+  bool fastWrite_ = false;
 };

@@ -60,6 +60,115 @@ struct CardLines {
   bool operator==(const CardLines&) const = default;
 };
 
+// The latest level changes on the card's lines, so that a chip can hold the card to its set-up,
+// hold and access times without watching every line: one entry per port write that moved a line,
+// in time order, all later than 0. An access takes a microsecond, so the entries kept reach much further back than
+// the longest datasheet figure (a few microseconds).
+struct LineChange {
+  uint64_t at_ns = 0;
+  uint32_t positions = 0;  // common positions that changed their level
+  uint32_t high = 0;       // the common positions at a logic high after the change
+  uint8_t selects = 0;     // select lines that changed, bit s for socket s
+  uint8_t selectHigh = 0;  // the select lines at a high level after the change
+};
+
+class LineHistory {
+ public:
+  static constexpr unsigned depth = 32;
+
+  // at_ns is later than the latest entry's; a change at the same instant merges into it. high and
+  // selectHigh are the levels after the change.
+  void record(uint64_t at_ns, uint32_t positions, uint32_t high, uint8_t selects, uint8_t selectHigh) {
+    if (next_ && entries_[(next_ - 1) % depth].at_ns == at_ns) {
+      LineChange& e = entries_[(next_ - 1) % depth];
+      e.positions |= positions, e.selects |= selects;
+      e.high = high, e.selectHigh = selectHigh;
+      return;
+    }
+    entries_[next_++ % depth] = {at_ns, positions, high, selects, selectHigh};
+  }
+  uint64_t latest_ns() const { return next_ ? entries_[(next_ - 1) % depth].at_ns : 0; }
+  // Entries ever recorded; entry i is kept while i + depth > count().
+  unsigned count() const { return next_; }
+  unsigned size() const { return next_ < depth ? next_ : depth; }
+  const LineChange& entry(unsigned i) const { return entries_[i % depth]; }
+  // The i-th latest entry (0: the latest), i < size().
+  const LineChange& latest(unsigned i) const { return entries_[(next_ - 1 - i) % depth]; }
+
+ private:
+  LineChange entries_[depth] = {};
+  unsigned next_ = 0;
+};
+
+// Which socket looks at the history, and where its select line lands.
+struct SocketView {
+  const LineHistory* history = nullptr;  // nullptr: nothing has changed yet
+  uint32_t selectPositions = 0;
+  uint8_t socketBit = 0;
+};
+
+// One socket's view of the history: its own select line in place of the others'. It holds only a
+// pointer to the view, which lives as long as the socket, so that the pins handed to a chip on
+// every change stay small.
+struct LineTimes {
+  static constexpr SocketView none{};
+  const SocketView* view = &none;
+
+  uint64_t latest_ns() const { return view->history ? view->history->latest_ns() : 0; }
+  // The positions of this socket that a change moved.
+  uint32_t moved(const LineChange& c) const { return c.positions | ((c.selects & view->socketBit) ? view->selectPositions : 0); }
+  // The levels on this socket's positions right after a change.
+  uint32_t levels(const LineChange& c) const { return c.high | ((c.selectHigh & view->socketBit) ? view->selectPositions : 0); }
+  // Calls f(at_ns, positions moved) for each change later than after_ns, the latest first, until
+  // f returns false.
+  template <class F>
+  void changes_after(uint64_t after_ns, F f) const {
+    const LineHistory* history = view->history;
+    if (!history) return;
+    for (unsigned i = 0, n = history->size(); i < n; ++i) {
+      const LineChange& c = history->latest(i);
+      if (c.at_ns <= after_ns || !f(c.at_ns, moved(c))) return;
+    }
+  }
+  // Calls f(at_ns, positions moved, levels after) for each change recorded since mark (a count()
+  // of the history), oldest first, while f returns true; then moves mark to the present. Changes
+  // that no longer are in the history are skipped: entries are at least one port access (1 us)
+  // apart, so the depth reaches far beyond any hold time.
+  template <class F>
+  void changes_since(unsigned& mark, F f) const {
+    const LineHistory* history = view->history;
+    if (!history) return;
+    const unsigned end = history->count();
+    for (unsigned i = end - mark > LineHistory::depth ? end - LineHistory::depth : mark; i < end; ++i) {
+      const LineChange& c = history->entry(i);
+      if (!f(c.at_ns, moved(c), levels(c))) break;
+    }
+    mark = end;
+  }
+  // The mark of the change at now_ns, or of the next one when there is none.
+  unsigned mark_at(uint64_t now_ns) const {
+    const LineHistory* history = view->history;
+    if (!history) return 0;
+    return history->count() - (history->count() && history->latest_ns() == now_ns ? 1 : 0);
+  }
+  // The latest change of a line in mask later than after_ns: false when there was none.
+  bool latest_change_after(uint32_t mask, uint64_t after_ns, uint64_t& at_ns) const {
+    bool found = false;
+    changes_after(after_ns, [&](uint64_t at, uint32_t positions) {
+      if (!(positions & mask)) return true;
+      at_ns = at;
+      found = true;
+      return false;
+    });
+    return found;
+  }
+  // True when a line in mask changed less than figure_ns before now_ns.
+  bool changed_within(uint32_t mask, uint64_t now_ns, uint64_t figure_ns) const {
+    uint64_t at_ns = 0;
+    return figure_ns && latest_change_after(mask, now_ns > figure_ns ? now_ns - figure_ns : 0, at_ns);
+  }
+};
+
 // The levels on the 32 positions of one socket, as a chip sees them.
 struct SocketPins {
   static constexpr uint16_t logicHigh_mv = 4'500;
@@ -70,6 +179,7 @@ struct SocketPins {
   uint32_t vccPositions = 0;  // positions that carry the Vcc supply output
   uint16_t vpp_mv = 0;
   uint16_t vcc_mv = 0;
+  LineTimes times{};
 
   bool is_high(int position) const { return position != 0 && (high & position_bit(position)) != 0; }
   uint16_t mv(int position) const { return position == 0 ? 0 : mv_at(position_bit(position)); }

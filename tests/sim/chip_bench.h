@@ -2,7 +2,8 @@
 #pragma once
 // A chip on the bench, outside any card: the test sets the levels on the part's pins by their
 // datasheet names and asks what the part drives. The datasheet modes (read, program, write) are
-// written here from the mode tables, not from the driver's sequences.
+// written here from the mode tables, not from the driver's sequences, and every line stands for
+// settle_ns before the strobe moves and after it, and before the outputs are looked at.
 #include <memory>
 #include <optional>
 
@@ -10,12 +11,19 @@
 
 class ChipBench {
  public:
-  ChipBench(Family family, Vpp vpp, Algorithm algorithm, ChipFaults faults = {})
-      : chip(make_chip(family, vpp, algorithm, 0x1234 + index_of(family), std::move(faults))) {}
+  // Longer than every set-up, hold and access time of the datasheets.
+  static constexpr uint64_t settle_ns = 5'000;
+
+  ChipBench(Family family, Vpp vpp, Algorithm algorithm, ChipFaults faults = {}, bool fastWrite = false)
+      : chip(make_chip(family, vpp, algorithm, 0x1234 + index_of(family), std::move(faults), fastWrite)) {
+    pins.times.view = &view_;
+  }
+  ChipBench(const ChipBench&) = delete;
+  ChipBench& operator=(const ChipBench&) = delete;
 
   std::unique_ptr<SimChip> chip;
   SocketPins pins{};
-  uint64_t now_ns = 0;
+  uint64_t now_ns = settle_ns;  // the line history keeps no change at 0
 
   const ChipDatasheet& datasheet() const { return chip->datasheet(); }
   bool has(PinRole r) const { return chip->position_of(r) != 0; }
@@ -24,18 +32,18 @@ class ChipBench {
     const uint32_t b = bit(r);
     pins.vppPositions &= ~b;
     pins.vccPositions &= ~b;
-    pins.high = high ? pins.high | b : pins.high & ~b;
+    level(b, high);
   }
   // The Vpp supply on a pin (one pin at a time carries it here).
   void vpp_on(PinRole r, uint16_t mv) {
     pins.vppPositions = bit(r);
     pins.vpp_mv = mv;
-    pins.high = mv >= SocketPins::logicThreshold_mv ? pins.high | bit(r) : pins.high & ~bit(r);
+    level(bit(r), mv >= SocketPins::logicThreshold_mv);
   }
   void vcc(uint16_t mv) {
     pins.vccPositions = bit(PinRole::vcc);
     pins.vcc_mv = mv;
-    pins.high = mv >= SocketPins::logicThreshold_mv ? pins.high | bit(PinRole::vcc) : pins.high & ~bit(PinRole::vcc);
+    level(bit(PinRole::vcc), mv >= SocketPins::logicThreshold_mv);
   }
   void address(uint32_t a) {
     for (int i = 0; i <= 16; ++i)
@@ -73,6 +81,7 @@ class ChipBench {
     logic(oe(), !outputEnable);
     address(a);
     apply();
+    wait(settle_ns);
     return outputs();
   }
 
@@ -112,15 +121,25 @@ class ChipBench {
     logic(strobe, !active);
     if (datasheet().modes != ModeTable::eepromWrite) vpp_on(vppPin.value_or(has(PinRole::oeVpp) ? PinRole::oeVpp : PinRole::vpp), vpp_mv);
     apply();
+    wait(settle_ns);
     logic(strobe, active);
     apply();
     wait(pulse_ns);
     logic(strobe, !active);
     apply();
+    wait(settle_ns);
   }
   // A program pulse with the part's own ratings.
   void program_rated(uint32_t a, uint8_t v) { program(a, v, chip->ratings().pulse_ns, chip->ratings().vpp_mv); }
 
  private:
+  // A level change stamps its positions with the time, as the card's lines are stamped.
+  void level(uint32_t b, bool high) {
+    const uint32_t changed = (high ? pins.high | b : pins.high & ~b) ^ pins.high;
+    pins.high ^= changed;
+    if (changed) history_.record(now_ns, changed, pins.high, 0, 0);
+  }
+  LineHistory history_;
+  SocketView view_{&history_, 0, 0};
   uint32_t bit(PinRole r) const { return chip->position_of(r) ? position_bit(chip->position_of(r)) : 0; }
 };

@@ -105,6 +105,36 @@ TEST(ChipModels, VppWellAboveTheRatingRuinsAnEprom) {
   }
 }
 
+// The absolute maximum ratings of the datasheets, just at and just above: Vpp 26.5 V (ST M2716),
+// 22 V (NTE2764), 14.0 V (Atmel AT27C256R, ST M27C256B); Vcc 6 V on the NMOS 2716 (ST M2716,
+// NTE2716), 7 V on the later parts.
+TEST(ChipModels, AbsoluteMaximumRatings) {
+  struct Case {
+    PartUnderTest part;
+    bool onVpp;  // the Vpp pin, or else Vcc
+    uint16_t max_mv;
+  } const cases[] = {
+      {{Family::f2716, Vpp::v25_0, Algorithm::normal50ms}, true, 26'500},
+      {{Family::f2764, Vpp::v21_0, Algorithm::normal50ms}, true, 22'000},
+      {{Family::f2764, Vpp::v13_0, Algorithm::intelligent}, true, 14'000},
+      {{Family::f27256, Vpp::v12_75, Algorithm::quickPulse}, true, 14'000},
+      {{Family::f271000, Vpp::v12_5, Algorithm::intelligent}, true, 14'000},
+      {{Family::f2716, Vpp::v25_0, Algorithm::normal50ms}, false, 6'000},
+      {{Family::f2764, Vpp::v21_0, Algorithm::normal50ms}, false, 7'000},
+      {{Family::f2864A, Vpp::v5_0, Algorithm::normal10ms}, false, 7'000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(name(c.part) + (c.onVpp ? " Vpp " : " Vcc ") + std::to_string(c.max_mv));
+    for (const uint16_t mv : {c.max_mv, uint16_t(c.max_mv + 100)}) {
+      ChipBench b(c.part.family, c.part.vpp, c.part.algorithm);
+      b.vcc(c.onVpp ? 5'000 : mv);
+      if (c.onVpp) b.vpp_on(PinRole::vpp, mv);
+      b.apply();
+      EXPECT_EQ(b.chip->damaged(), mv > c.max_mv) << mv;
+    }
+  }
+}
+
 TEST(ChipModels, EpromProgrammingOnlyClearsBitsAndAddsUpPulses) {
   ChipBench b(Family::f2764, Vpp::v12_5, Algorithm::intelligent);  // 2764A
   for (int i = 0; i < 6; ++i) b.program_rated(cell, 0x0f);
@@ -151,11 +181,11 @@ TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
     b.wait(b.datasheet().writeCycle_ns);
     ASSERT_EQ(b.read(cell), 0x00);
 
-    b.program(cell, 0xff, 1'000'000, 0);
-    EXPECT_EQ(b.read(cell), 0x00) << "a read during the write cycle still shows the old byte";
+    b.program(cell, 0x7f, 1'000'000, 0);
+    EXPECT_EQ(b.read(cell), 0x80) << "DATA polling: I/O7 the complement of the bit being written, the rest the old byte";
     b.program(cell, 0x33, 1'000'000, 0);
     b.wait(b.datasheet().writeCycle_ns);
-    EXPECT_EQ(b.read(cell), 0xff) << "1 bits written; the write during the cycle was ignored";
+    EXPECT_EQ(b.read(cell), 0x7f) << "1 bits written; the write during the cycle was ignored";
 
     // OE low or CE high during the WE pulse inhibits the write.
     for (const bool oeLow : {true, false}) {
@@ -170,8 +200,31 @@ TEST(ChipModels, EepromsWriteAnyValueAfterTheirWriteCycle) {
       b.logic(PinRole::we, true);
       b.wait(b.datasheet().writeCycle_ns);
     }
-    EXPECT_EQ(b.read(cell), 0xff);
+    EXPECT_EQ(b.read(cell), 0x7f);
   }
+}
+
+// SEEQ 2864: 10 ms per byte, the 2864H 2 ms. The polling read ends where the cycle does.
+TEST(ChipModels, EepromWriteCycleOfThePlainAndTheFastParts) {
+  struct Case {
+    Family family;
+    bool fastWrite;
+    uint64_t cycle_ns;
+  } const cases[] = {{Family::f2816A, false, 10'000'000}, {Family::f2816A, true, 2'000'000}, {Family::f2817A, true, 2'000'000},
+                     {Family::f2864A, false, 10'000'000}, {Family::f2864A, true, 2'000'000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(familyNames[index_of(c.family)]) + (c.fastWrite ? " H" : ""));
+    ChipBench b(c.family, Vpp::v5_0, Algorithm::normal5ms, {}, c.fastWrite);
+    b.program(cell, 0xa5, 1'000'000, 0);
+    b.wait(c.cycle_ns - ChipBench::settle_ns - 20'000);
+    EXPECT_EQ(b.read(cell), 0x7f) << "still polling: I/O7 the complement of bit 7 of A5h, the rest the erased byte";
+    b.wait(20'000);
+    EXPECT_EQ(b.read(cell), 0xa5);
+  }
+  EXPECT_TRUE(type_names_fast_write_part("28H64"));
+  EXPECT_TRUE(type_names_fast_write_part("2816AH"));
+  EXPECT_FALSE(type_names_fast_write_part("2817A(H)"));
+  EXPECT_FALSE(type_names_fast_write_part("2864A"));
 }
 
 }  // namespace
