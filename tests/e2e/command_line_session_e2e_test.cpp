@@ -5,12 +5,12 @@
 // program's own. A shown line that ends in "..." stands for the lines that begin with the rest.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "eprog_session.h"
+#include "readme_text.h"
 #include "support/process_run.h"
 
 namespace {
@@ -23,12 +23,9 @@ struct Command {
   std::vector<std::string> shown;  // report lines the README quotes, "..." lines left out
 };
 
-std::vector<Command> read_transcript(const std::string& readme) {
+std::vector<Command> read_transcript(const std::string& block) {
   std::vector<Command> commands;
-  const size_t start = readme.find(blockStart);
-  const size_t end = readme.find(blockEnd);
-  if (start == std::string::npos || end == std::string::npos || end < start) return commands;
-  std::istringstream lines(readme.substr(start, end - start));
+  std::istringstream lines(block);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("    ", 0) != 0) continue;
     line.erase(0, 4);
@@ -55,10 +52,7 @@ bool has_line(const std::string& text, const std::string& wanted) {
 }
 
 TEST(CommandLineSession, TheReadmeCommandsPrintTheReadmeReports) {
-  std::ifstream in(std::string(EPROG_SOURCE_DIR) + "/README.md");
-  std::stringstream readme;
-  readme << in.rdbuf();
-  const std::vector<Command> commands = read_transcript(readme.str());
+  const std::vector<Command> commands = read_transcript(readme_between(blockStart, blockEnd));
   ASSERT_GE(commands.size(), 4u) << "the command line session is missing from README.md";
   for (const Command& c : commands) EXPECT_FALSE(c.shown.empty()) << "a command without a line to check";
 

@@ -4,12 +4,12 @@
 // expect are the program's own.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "eprog_session.h"
+#include "readme_text.h"
 
 namespace {
 
@@ -33,12 +33,9 @@ std::vector<std::string> backquoted(const std::string& cell) {
 }
 
 // The table's rows: "| step | keys | answers |", keys and answers in backquotes.
-std::vector<SessionRow> read_session(const std::string& readme) {
+std::vector<SessionRow> read_session(const std::string& table) {
   std::vector<SessionRow> rows;
-  const size_t start = readme.find(tableStart);
-  const size_t end = readme.find(tableEnd);
-  if (start == std::string::npos || end == std::string::npos || end < start) return rows;
-  std::istringstream lines(readme.substr(start, end - start));
+  std::istringstream lines(table);
   for (std::string line; std::getline(lines, line);) {
     std::vector<std::string> cells;
     std::istringstream split(line);
@@ -63,10 +60,7 @@ void send(EprogTerminal& t, const std::string& key) {
 }
 
 TEST(FirstSession, TheReadmeKeysGiveTheReadmeAnswers) {
-  std::ifstream in(std::string(EPROG_SOURCE_DIR) + "/README.md");
-  std::stringstream readme;
-  readme << in.rdbuf();
-  const std::vector<SessionRow> rows = read_session(readme.str());
+  const std::vector<SessionRow> rows = read_session(readme_between(tableStart, tableEnd));
   ASSERT_GE(rows.size(), 8u) << "the first session's table is missing from README.md";
 
   EprogTerminal t;
