@@ -165,7 +165,6 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
     return backend_failure_status(backend.failure, !backend.device && realCard ? exitCard : exitUsage);
   }
   for (const std::string& note : backend.notes) refuse(err, note, 0);
-  for (const std::string& note : backend.screenNotices) refuse(err, note, 0);
 
   int status = run_on_card(c, prepared, holds, buffer, backend, out, err);
   // A trace that lost accesses would mislead whoever counts them.

@@ -35,7 +35,8 @@ echo "== cmake --install into a temporary prefix"
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/eprog bin/eprog-setup share/man/man1/eprog.1.gz share/man/man1/eprog-setup.1.gz \
-         share/doc/eprog/README.md share/doc/eprog/LICENSE share/doc/eprog/copyright share/doc/eprog/changelog.gz; do
+         share/doc/eprog/README.md share/doc/eprog/docs/card.md share/doc/eprog/docs/screenshots/main-menu.png \
+         share/doc/eprog/LICENSE share/doc/eprog/copyright share/doc/eprog/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 [ ! -e "$prefix/bin/setup" ] || fail "the setup utility is installed as bin/setup"

@@ -22,7 +22,7 @@ struct EprogSettings {
   std::string dataDir = ".";        // where epp.dat and SETUP.DAT live (the current directory)
   std::string debuggerCommand;      // the buffer tool for DEBUG MEMORY BUFFER (EPROG_DEBUGGER)
   DriverHolds holds{};              // EPROG_SETTLE_US, EPROG_SUPPLY_US
-  std::vector<std::string> startNotices;  // shown on the screen, each with a key wait, before the menu
+  std::vector<std::string> startNotes;  // what the port backend could not use, shown before the menu
 };
 
 struct Eprog {

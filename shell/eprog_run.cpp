@@ -5,9 +5,9 @@
 
 #include "catalogue/catalogue.h"
 #include "platform/abort.h"
-#include "platform/visible_text.h"
 #include "shell/main_menu.h"
 #include "shell/settings_files.h"
+#include "shell/start_notes.h"
 
 void switch_adapter_off(AdapterDriver& driver) {
   clear_abort();
@@ -19,26 +19,8 @@ void switch_adapter_off(AdapterDriver& driver) {
 }
 
 namespace {
-// A notice the user must have seen before working, such as chips that will not be kept: shown on
-// the PC screen, wrapped at its width, until a key is pressed.
-void show_start_notices(Eprog& e) {
-  Console& con = e.console;
-  for (const std::string& notice : e.settings.startNotices) {
-    con.clear_window(0, 0, 24, 79);
-    const std::string text = visible_text(notice);
-    int row = 8;
-    for (size_t at = 0; at < text.size() && row < 18; at += 78, ++row) {
-      con.set_cursor(row, 1);
-      con.put_text(text.substr(at, 78).c_str());
-    }
-    con.set_cursor(20, 1);
-    con.put_text("Press any key to continue.");
-    con.get_key();
-  }
-}
-
 EprogExit run_started(Eprog& e) {
-  show_start_notices(e);
+  show_start_notes(e.console, e.settings.startNotes);
   read_setup_file(e);
   e.range = OperationRange{0, familySizes[e.selection.family] - 1, 0};
   e.driver.adapter_set_ports(e.flags.ioBase);

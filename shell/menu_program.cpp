@@ -46,7 +46,7 @@ int run_menu_program() {
     return backend_failure_status(backend.failure, 1);
   }
   print_notes(backend.notes);
-  settings.startNotices = backend.screenNotices;
+  settings.startNotes = backend.notes;
 
   EprogExit result;
   {

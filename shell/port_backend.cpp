@@ -57,7 +57,6 @@ bool open_port_backend(const EnvLookup& env, const std::string& dataDir, PortBac
     auto sim = std::make_unique<SimulatedProgrammer>(simOptions);
     SimulatedProgrammer* programmer = sim.get();
     backend.notes = programmer->messages();
-    if (!programmer->keeps_chips()) backend.screenNotices.push_back(programmer->kept_only_for_this_run());
     backend.finish = [programmer] {
       programmer->save();
       return programmer->save_problems();

@@ -25,9 +25,9 @@ struct PortBackend {
   std::unique_ptr<TracePorts> trace;
   PortIo* ports = nullptr;  // what the driver uses: the trace when there is one
   ChipPlacement* placement = nullptr;  // the simulated sockets; none on a real card
-  std::vector<std::string> notes;  // things the user should read (a bad simulator config line)
-  // What must be on the screen before the menu: the simulator cannot keep its chips.
-  std::vector<std::string> screenNotices;
+  // What the user must read before working: bad sockets.conf lines, a simulation folder that
+  // cannot keep the chips. eprog shows them on a screen before the menu and on stderr.
+  std::vector<std::string> notes;
   // Called once the run is over: the last save of the simulated chips. Returns what failed.
   std::function<std::vector<std::string>()> finish;
   BackendFailure failure = BackendFailure::none;

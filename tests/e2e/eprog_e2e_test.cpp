@@ -111,6 +111,21 @@ TEST(EprogInATerminal, NoCardOffersDemonstrationMode) {
   EXPECT_TRUE(s.dir.exists("epp.dat"));
 }
 
+// A bad sockets.conf line is on the screen before the menu (its control byte shown as an escape),
+// and on stderr once the program ends; a key leads on to the menu.
+TEST(EprogInATerminal, BadSocketsConfLineIsShownBeforeTheMenu) {
+  EprogTerminal t;
+  t.simDir.write("sockets.conf", "socket 2 empty\nsok\acet 3 empty\n");
+  ASSERT_TRUE(t.start({}, "Press any key to continue.")) << t.screen();
+  EXPECT_NE(t.screen_words().find("sockets.conf line 2: unknown setting \"sok\\x07cet\""), std::string::npos)
+      << t.screen();
+  EXPECT_EQ(t.screen().find("SELECT WHICH NUMBER ?"), std::string::npos) << t.screen();
+  ASSERT_TRUE(t.type(" ", "SELECT WHICH NUMBER ?")) << t.screen();
+  EXPECT_EQ(t.screen().find("sockets.conf"), std::string::npos) << t.screen();
+  ASSERT_TRUE(t.quit()) << t.screen();
+  EXPECT_NE(t.screen().find("eprog: " + t.simDir.file("sockets.conf") + " line 2"), std::string::npos) << t.screen();
+}
+
 TEST(EprogInATerminal, UnknownBackendIsRefusedBeforeTheScreenStarts) {
   EprogSession s(TmuxSession::Env{{"EPROG_ADAPTER", "parallel"}});
   ASSERT_TRUE(s.tmux.wait_exit()) << s.tmux.screen_text();

@@ -46,6 +46,17 @@ struct EprogTerminal {
   TmuxSession& tmux() { return *session; }
   std::string screen() const { return session->screen_text(); }
   std::string row(int r) const { return session->capture()[size_t(r)]; }
+  // The screen with every run of blanks and row ends as one blank: a message wrapped at whatever
+  // column its (temporary folder's) length puts the break reads as one line.
+  std::string screen_words() const {
+    std::string words;
+    for (const char c : screen()) {
+      const bool blank = c == ' ' || c == '\n';
+      if (!blank) words += c;
+      else if (!words.empty() && words.back() != ' ') words += ' ';
+    }
+    return words;
+  }
 
   // Types text and waits for expected to show.
   bool type(const std::string& text, const std::string& expected) {

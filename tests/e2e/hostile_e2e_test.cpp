@@ -16,8 +16,8 @@ TEST(Hostile, UnwritableSimulationFolderIsShownAndAFailedSaveEndsWithAnError) {
     EprogTerminal t;
     t.dir.write("plain", "a file where the folder should be");
     ASSERT_TRUE(t.start({{"EPROG_SIM_DIR", t.dir.file("plain/sim")}}, "Press any key to continue.")) << t.screen();
-    EXPECT_NE(t.screen().find("cannot be written"), std::string::npos) << t.screen();
-    EXPECT_NE(t.screen().find("kept for this run only"), std::string::npos) << t.screen();
+    EXPECT_NE(t.screen_words().find("cannot be written"), std::string::npos) << t.screen();
+    EXPECT_NE(t.screen_words().find("kept for this run only"), std::string::npos) << t.screen();
     ASSERT_TRUE(t.type(" ", "SELECT WHICH NUMBER ?")) << t.screen();
     ASSERT_TRUE(t.quit()) << t.screen();
   }
@@ -53,11 +53,13 @@ TEST(Hostile, EscapeSequencesFromAFileReachTheTerminalVisibleOnly) {
   EprogTerminal t;
   t.dir.write("epp.dat", intel27256);
   t.simDir.write("sockets.conf", "\x1b]2;pwned\x07\n\x1b[c\n");
-  ASSERT_TRUE(t.start()) << t.screen();
+  ASSERT_TRUE(t.start({}, "Press any key to continue.")) << t.screen();
   std::string title;
   t.tmux().tmux({"display-message", "-p", "-t", "main", "#{pane_title}"}, &title);
   EXPECT_EQ(title.find("pwned"), std::string::npos) << title;
-  // No answer of the terminal came in as keys: the menu is there, and takes the next key itself.
+  // The notes screen shows the same escapes; no answer of the terminal came in as a key to pass it.
+  EXPECT_NE(t.screen_words().find("unknown setting \"\\x1b[c\""), std::string::npos) << t.screen();
+  ASSERT_TRUE(t.type(" ", "SELECT WHICH NUMBER ?")) << t.screen();
   ASSERT_TRUE(at_main_menu(t)) << t.screen();
   ASSERT_TRUE(t.type("M", "MANUFACTURER :")) << t.screen();
   ASSERT_TRUE(escape_to_main_menu(t)) << t.screen();
