@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/chip_run.h"
 
+#include <algorithm>
+
 #include "cli/detached_terminal.h"
 #include "cli/pass_watch.h"
 #include "cli/text_report.h"
@@ -50,10 +52,8 @@ void fill_report(RunReport& report, const OperationResult& result, const std::ve
   if (result.compare) {
     const std::vector<CompareDifference>& all = result.compare->differences;
     report.differenceCount = uint32_t(all.size());
-    for (size_t i = 0; i < all.size() && i < maxDifferences; ++i) {
-      const CompareDifference& d = all[i];
-      report.differences.push_back(Difference{d.chipAddress, d.chipByte, d.bufferIndex, d.bufferByte});
-    }
+    const auto kept = static_cast<std::ptrdiff_t>(std::min<size_t>(all.size(), maxDifferences));
+    report.differences.assign(all.begin(), all.begin() + kept);
   }
   if (result.timebaseStalled) {
     report.cardProblem = "the card's timebase stopped answering; the supplies are off";

@@ -10,6 +10,7 @@
 #include "catalogue/selection.h"
 #include "cli/command_line.h"
 #include "operations/operation_frame.h"
+#include "operations/operation_result.h"
 #include "catalogue/operation_range.h"
 
 struct SocketOutcome {
@@ -25,12 +26,7 @@ struct PassReport {
   std::vector<SocketOutcome> sockets;  // empty for the passes that report no socket (program)
 };
 
-struct Difference {
-  uint32_t chipAddress = 0;
-  uint8_t chipByte = 0;
-  uint32_t bufferIndex = 0;
-  uint8_t bufferByte = 0;
-};
+using Difference = CompareDifference;
 
 // The last word on a socket: the first pass that found it bad, or ok.
 struct SocketVerdict {
