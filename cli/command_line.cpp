@@ -6,14 +6,14 @@
 
 namespace {
 
-struct CommandSpec {
+struct CommandEntry {
   CliCommand command;
   const char* name;
   const char* summary;
   const char* fileHelp;  // nullptr: no FILE
 };
 
-constexpr CommandSpec commandSpecs[] = {
+constexpr CommandEntry commandTable[] = {
     {CliCommand::blank, "blank", "blank check every gang socket", nullptr},
     {CliCommand::program, "program", "program FILE into every gang socket, then verify each", "image to program"},
     {CliCommand::autoProgram, "auto", "blank check, program and verify every gang socket", "image to program"},
@@ -54,8 +54,8 @@ void add_chip_options(CLI::App& sub, CommandLine& c) {
 
 const char* command_name(CliCommand command) {
   if (command == CliCommand::list) return "list";
-  for (const CommandSpec& spec : commandSpecs) {
-    if (spec.command == command) return spec.name;
+  for (const CommandEntry& entry : commandTable) {
+    if (entry.command == command) return entry.name;
   }
   return "?";
 }
@@ -75,21 +75,21 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv) {
   list->add_option("MAKER", c.listMaker, "only the types of this maker");
   list->callback([&c] { c.command = CliCommand::list; });
 
-  for (const CommandSpec& spec : commandSpecs) {
-    CLI::App* sub = app.add_subcommand(spec.name, spec.summary);
-    if (spec.fileHelp) {
-      sub->add_option("FILE", c.file, spec.fileHelp)->required();
-      if (spec.command != CliCommand::read) {
+  for (const CommandEntry& entry : commandTable) {
+    CLI::App* sub = app.add_subcommand(entry.name, entry.summary);
+    if (entry.fileHelp) {
+      sub->add_option("FILE", c.file, entry.fileHelp)->required();
+      if (entry.command != CliCommand::read) {
         sub->add_option("--load-at", c.loadAt, "buffer address the file is loaded at, hexadecimal (default 0)")
             ->group("Range (default: the whole chip, buffer start 0, both lanes)");
       }
     }
     add_chip_options(*sub, c);
-    if (spec.command == CliCommand::compare) {
+    if (entry.command == CliCommand::compare) {
       sub->add_option("--max-differences", c.maxDifferences, "differences listed before the count (default 64)")
           ->group("Report");
     }
-    const CliCommand command = spec.command;
+    const CliCommand command = entry.command;
     sub->callback([&c, command] { c.command = command; });
   }
 

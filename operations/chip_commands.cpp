@@ -15,7 +15,7 @@ constexpr Reaction resetBeep = Reaction::resetThenBeep;
 constexpr Reaction beepReset = Reaction::beepThenReset;
 
 // kind, title, prompt, lanes, after C, after another key, after a run, writes the buffer, run
-constexpr OperationTraits operationSpecs[] = {
+constexpr OperationTraits operationTable[] = {
     {OperationKind::blankCheck, "   BLANK CHECK :", "Ready to check (Y/C/<ESC>)?", false, resetBeep, resetBeep, resetBeep, false, blank_check_run},
     {OperationKind::program, "   PROGRAM :", lanesPrompt, true, resetBeep, resetBeep, resetBeep, false, program_run},
     {OperationKind::autoProgram, "   AUTO :", lanesPrompt, true, none, none, none, false, auto_run},
@@ -24,16 +24,16 @@ constexpr OperationTraits operationSpecs[] = {
     {OperationKind::compare, "   COMPARE :", lanesPrompt, true, none, none, none, false, compare_listing},
 };
 
-constexpr bool specsInKindOrder() {
-  for (int i = 0; i < static_cast<int>(std::size(operationSpecs)); ++i) {
-    if (static_cast<int>(operationSpecs[i].kind) != i) return false;
+constexpr bool tableInKindOrder() {
+  for (int i = 0; i < static_cast<int>(std::size(operationTable)); ++i) {
+    if (static_cast<int>(operationTable[i].kind) != i) return false;
   }
   return true;
 }
-static_assert(specsInKindOrder(), "operationSpecs is indexed by OperationKind");
+static_assert(tableInKindOrder(), "operationTable is indexed by OperationKind");
 
 std::optional<OperationResult> run(const OperationContext& ctx, OperationKind op) {
-  return run_operation(ctx, operationSpecs[static_cast<int>(op)]);
+  return run_operation(ctx, operationTable[static_cast<int>(op)]);
 }
 
 }  // namespace
