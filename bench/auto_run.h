@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adapter/adapter_driver.h"
+#include "bench/bench_image.h"
 #include "bench/bench_type.h"
 #include "catalogue/catalogue.h"
 #include "console/console.h"
@@ -71,11 +72,8 @@ inline AutoRun run_auto(int manufacturer, const char* type, const DriverHolds& h
     return r;
   }
   MemoryBufferOwner owner(e.buffer);
-  uint32_t x = 0x2545f491;
-  for (uint32_t i = 0; i < e.buffer.sizeBytes; ++i) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    e.buffer.buffer_at(i) = static_cast<uint8_t>(x);
-  }
+  BenchImage bytes;
+  for (uint32_t i = 0; i < e.buffer.sizeBytes; ++i) e.buffer.buffer_at(i) = bytes.next();
   if (!choose_bench_type(e, manufacturer, type)) return r;
   e.selection.gang = 7;
   set_selection_text(e.selection.gangText, gangTexts[7]);

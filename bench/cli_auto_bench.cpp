@@ -9,6 +9,7 @@
 #include <string>
 
 #include "adapter/adapter_driver.h"
+#include "bench/bench_image.h"
 #include "bench/bench_type.h"
 #include "catalogue/selected_type.h"
 #include "cli/chip_run.h"
@@ -29,11 +30,8 @@ constexpr uint16_t ioBase = 0x280;
 constexpr int intel = 5;
 
 void fill_image(MemoryBuffer& buffer) {
-  uint32_t x = 0x2545f491;
-  for (uint32_t i = 0; i < buffer.sizeBytes; ++i) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    buffer.buffer_at(i) = static_cast<uint8_t>(x);
-  }
+  BenchImage bytes;
+  for (uint32_t i = 0; i < buffer.sizeBytes; ++i) buffer.buffer_at(i) = bytes.next();
 }
 
 struct Timing {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "adapter/adapter_driver.h"
+#include "bench/bench_image.h"
 #include "support/driver_passes.h"
 #include "sim/simulated_programmer.h"
 
@@ -28,11 +29,8 @@ int main(int argc, char** argv) {
   uint32_t size = familySizes[index_of(Family::f271000)];
   if (argc > 1) size = std::min<uint32_t>(size, uint32_t(std::strtoul(argv[1], nullptr, 0)));
   std::vector<uint8_t> image(size);
-  uint32_t x = 0x2545f491;
-  for (uint8_t& b : image) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    b = uint8_t(x);
-  }
+  BenchImage bytes;
+  for (uint8_t& b : image) b = bytes.next();
 
   const auto wallStart = std::chrono::steady_clock::now();
   const GangProgramResult programmed = gang_program_pass(driver, image);
