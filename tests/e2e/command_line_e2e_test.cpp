@@ -153,13 +153,7 @@ TEST(CommandLine, ProgressOnATerminalAndSigtermEndsWithTheSuppliesOff) {
   EXPECT_EQ(t.tmux().exit_status(), 143);
   EXPECT_NE(t.screen().find("stopped by signal 15; the supplies are off"), std::string::npos) << t.screen();
 
-  // base+4: the pass had Vpp on; the last value written is the idle FAh, Vcc and Vpp both off.
-  const std::vector<int> supply = trace_values(t.dir.read("trace.vcd"), "base4_supply");
-  ASSERT_FALSE(supply.empty());
-  bool vppWasOn = false;
-  for (const int v : supply) vppWasOn = vppWasOn || ((v >> 3) & 7) != 7;
-  EXPECT_TRUE(vppWasOn);
-  EXPECT_EQ(supply.back(), 0xfa);
+  expect_vpp_was_on_and_is_off(t.dir.read("trace.vcd"));
 }
 
 TEST(CommandLine, ASocketFaultIsNamedInTextAndJsonAlike) {

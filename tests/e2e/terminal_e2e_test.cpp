@@ -57,15 +57,7 @@ TEST(Signals, MidPassTheCardEndsSwitchedOffAndTheTerminalIsRestored) {
     EXPECT_EQ(t.dir.read("epp.dat"), intel27010);
     EXPECT_FALSE(t.dir.read("stty-before.txt").empty());
     EXPECT_EQ(t.dir.read("stty-after.txt"), t.dir.read("stty-before.txt"));
-
-    // base+4: Vcc code in bits 6-7, Vpp code in bits 3-5. The pass had Vpp on; the last value
-    // written is the idle one, FAh: Vcc 3 and Vpp 7, both off.
-    const std::vector<int> supply = trace_values(t.dir.read("trace.vcd"), "base4_supply");
-    ASSERT_FALSE(supply.empty());
-    bool vppWasOn = false;
-    for (const int v : supply) vppWasOn = vppWasOn || ((v >> 3) & 7) != 7;
-    EXPECT_TRUE(vppWasOn);
-    EXPECT_EQ(supply.back(), 0xfa);
+    expect_vpp_was_on_and_is_off(t.dir.read("trace.vcd"));
   }
 }
 

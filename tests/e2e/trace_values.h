@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading back a port trace (EPROG_TRACE, a VCD file) in the end-to-end tests.
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,4 +24,15 @@ inline std::vector<int> trace_values(const std::string& vcd, const std::string& 
       values.push_back(std::stoi(w[0].substr(1), nullptr, 2));
   }
   return values;
+}
+
+// base+4 of a run that was stopped in a pass: Vcc code in bits 6-7, Vpp code in bits 3-5. The
+// pass had Vpp on; the last value written is the idle one, FAh: Vcc 3 and Vpp 7, both off.
+inline void expect_vpp_was_on_and_is_off(const std::string& vcd) {
+  const std::vector<int> supply = trace_values(vcd, "base4_supply");
+  ASSERT_FALSE(supply.empty());
+  bool vppWasOn = false;
+  for (const int v : supply) vppWasOn = vppWasOn || ((v >> 3) & 7) != 7;
+  EXPECT_TRUE(vppWasOn);
+  EXPECT_EQ(supply.back(), 0xfa);
 }
