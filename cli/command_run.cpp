@@ -16,12 +16,12 @@
 #include "cli/command_line.h"
 #include "cli/image_files.h"
 #include "cli/json_report.h"
-#include "cli/plain_text.h"
 #include "cli/range_options.h"
 #include "cli/selection_options.h"
 #include "cli/text_report.h"
 #include "operations/selection_settings.h"
 #include "platform/abort.h"
+#include "platform/visible_text.h"
 #include "shell/eprog_run.h"
 #include "shell/hold_settings.h"
 #include "shell/port_backend.h"
@@ -33,7 +33,7 @@ namespace {
 constexpr const char* dataDir = ".";
 
 int refuse(std::FILE* err, const std::string& message, int status) {
-  std::fprintf(err, "eprog: %s\n", plain_text(message).c_str());
+  std::fprintf(err, "eprog: %s\n", visible_lines(message).c_str());
   return status;
 }
 
@@ -101,10 +101,10 @@ int run_on_card(const CommandLine& c, const Prepared& p, const DriverHolds& hold
       read_span(p.range, bytesRead, buffer.sizeBytes, first, last);
       std::string error;
       if (bytesRead == 0 || !save_buffer_image(buffer, c.file, first, last, error)) {
-        return refuse(err, error.empty() ? plain_text(c.file) + ": nothing was read" : error, exitUsage);
+        return refuse(err, error.empty() ? visible_text(c.file) + ": nothing was read" : error, exitUsage);
       }
     }
-    const std::string text = c.json ? json_report(report) : plain_text(text_report(report));
+    const std::string text = c.json ? json_report(report) : visible_lines(text_report(report));
     std::fputs(text.c_str(), out);
     std::fflush(out);
     return report.status;
@@ -122,7 +122,7 @@ int run_command_line(int argc, const char* const* argv, std::FILE* out, std::FIL
   const ParsedCommandLine parsed = parse_command_line(argc, argv);
   if (!parsed.command) {
     std::fputs(parsed.out.c_str(), out);
-    std::fputs(plain_text(parsed.err).c_str(), err);
+    std::fputs(visible_lines(parsed.err).c_str(), err);
     return parsed.status;
   }
   const CommandLine& c = *parsed.command;

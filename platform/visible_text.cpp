@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/visible_text.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -56,6 +57,19 @@ std::string visible_text(const std::string& bytes) {
                               : 1;
     for (size_t k = 0; k < length; ++k) escape_byte(out, uint8_t(bytes[i + k]));
     i += length;
+  }
+  return out;
+}
+
+std::string visible_lines(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    out += visible_text(text.substr(at, end - at));
+    if (end == text.size()) break;
+    out += '\n';
+    at = end + 1;
   }
   return out;
 }

@@ -10,3 +10,7 @@
 #include <string>
 
 std::string visible_text(const std::string& bytes);
+
+// The same for a text of several lines (a report): each line as visible_text shows it, the line
+// breaks kept.
+std::string visible_lines(const std::string& text);

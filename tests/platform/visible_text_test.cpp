@@ -30,4 +30,13 @@ TEST(VisibleText, ControlBytesAndBrokenUtf8AreEscapedTextPasses) {
   for (const auto& c : cases) EXPECT_EQ(visible_text(c.bytes), c.shown) << testing::PrintToString(c.bytes);
 }
 
+// A report of several lines keeps its line breaks; within each line the same rules hold, C1
+// controls and broken UTF-8 included.
+TEST(VisibleText, LinesKeepTheirBreaksAndNothingElse) {
+  EXPECT_EQ(visible_lines("socket 1: ok\nfile \x1b]2;t\x07.hex\n\xc2\x9b" "c\xff\n"),
+            "socket 1: ok\nfile \\x1b]2;t\\x07.hex\n\\xc2\\x9bc\\xff\n");
+  EXPECT_EQ(visible_lines(""), "");
+  EXPECT_EQ(visible_lines("\n\r\n"), "\n\\x0d\n");
+}
+
 }  // namespace
