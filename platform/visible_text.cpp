@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/utf8.h"
+
 namespace {
 void escape_byte(std::string& out, uint8_t byte) {
   char hex[5];
@@ -12,26 +14,11 @@ void escape_byte(std::string& out, uint8_t byte) {
   out += hex;
 }
 
-// The length of the valid UTF-8 sequence at bytes[i] that is printable (no C1 control, no
-// overlong form, no surrogate), or 0.
+// The length of the valid UTF-8 sequence at bytes[i] that is printable (no C1 control), or 0.
 size_t printable_sequence(const std::string& bytes, size_t i) {
-  const uint8_t lead = uint8_t(bytes[i]);
-  size_t length = 0;
-  uint32_t code = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) length = 2, code = lead & 0x1fu;
-  else if (lead >= 0xe0 && lead <= 0xef) length = 3, code = lead & 0x0fu;
-  else if (lead >= 0xf0 && lead <= 0xf4) length = 4, code = lead & 0x07u;
-  else return 0;
-  if (i + length > bytes.size()) return 0;
-  for (size_t k = 1; k < length; ++k) {
-    const uint8_t next = uint8_t(bytes[i + k]);
-    if ((next & 0xc0) != 0x80) return 0;
-    code = (code << 6) | (next & 0x3fu);
-  }
-  constexpr uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < smallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return 0;
-  if (code <= 0x9f) return 0;  // C1 controls
-  return length;
+  char32_t code = 0;
+  const size_t length = utf8_sequence(bytes, i, code);
+  return code <= 0x9f ? 0 : length;
 }
 }  // namespace
 
