@@ -32,8 +32,10 @@ namespace {
 // epp.dat and SETUP.DAT are read from the current folder, as the menus read them.
 constexpr const char* dataDir = ".";
 
+// One line on stderr: a line break in a name or a file's text is escaped like any control byte,
+// so that nothing from outside can start a line of its own.
 int refuse(std::FILE* err, const std::string& message, int status) {
-  std::fprintf(err, "eprog: %s\n", visible_lines(message).c_str());
+  std::fprintf(err, "eprog: %s\n", visible_text(message).c_str());
   return status;
 }
 
@@ -101,7 +103,7 @@ int run_on_card(const CommandLine& c, const Prepared& p, const DriverHolds& hold
       read_span(p.range, bytesRead, buffer.sizeBytes, first, last);
       std::string error;
       if (bytesRead == 0 || !save_buffer_image(buffer, c.file, first, last, error)) {
-        return refuse(err, error.empty() ? visible_text(c.file) + ": nothing was read" : error, exitUsage);
+        return refuse(err, error.empty() ? c.file + ": nothing was read" : error, exitUsage);
       }
     }
     const std::string text = c.json ? json_report(report) : visible_lines(text_report(report));

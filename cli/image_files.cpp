@@ -8,7 +8,6 @@
 #include "buffer/image_messages.h"
 #include "buffer/load_save.h"
 #include "platform/image_writer.h"
-#include "platform/visible_text.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ std::string quiet_words(std::string text) {
 bool load_image_into_buffer(MemoryBuffer& buffer, const std::string& name, uint32_t start, std::string& error) {
   const ImageLoad load = load_image_file(buffer, name.c_str(), start);
   if (load.ok()) return true;
-  error = visible_text(name) + ": " + (load.opened ? quiet_words(image_error_text(load)) : "cannot be read");
+  error = name + ": " + (load.opened ? quiet_words(image_error_text(load)) : "cannot be read");
   return false;
 }
 
@@ -37,7 +36,7 @@ bool save_buffer_image(MemoryBuffer& buffer, const std::string& name, uint32_t f
   ImageWriter writer;
   const bool opened = ::lstat(name.c_str(), &info) == 0 ? writer.open_replace(name) : writer.open_new(name);
   if (!opened) {
-    error = visible_text(name) + ": cannot be created";
+    error = name + ": cannot be created";
     return false;
   }
   const ImageFormat format = image_format_for(name);
@@ -54,6 +53,6 @@ bool save_buffer_image(MemoryBuffer& buffer, const std::string& name, uint32_t f
     }
   }
   if (writer.finish()) return true;
-  error = visible_text(name) + ": write error, not saved";
+  error = name + ": write error, not saved";
   return false;
 }
